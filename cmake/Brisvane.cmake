@@ -1,0 +1,48 @@
+# brisvane_library(<name> [WX] [DEPS <targets>...])
+# One static library from the folder's *.cpp (tests excluded), and one test binary from its *_test.cpp,
+# registered with CTest and labelled headless, or ui for wx libraries.
+function(brisvane_library name)
+  cmake_parse_arguments(ARG "WX" "" "DEPS" ${ARGN})
+  file(GLOB sources CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/*.cpp)
+  file(GLOB tests CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/*_test.cpp)
+  if(tests)
+    list(REMOVE_ITEM sources ${tests})
+  endif()
+  if(NOT sources)
+    return() # no code yet, no target yet
+  endif()
+  set_property(GLOBAL APPEND PROPERTY BRISVANE_LIBRARIES ${name})
+  add_library(${name} STATIC ${sources})
+  target_include_directories(${name} PUBLIC ${PROJECT_SOURCE_DIR})
+  target_link_libraries(${name} PUBLIC ${ARG_DEPS})
+  if(ARG_WX)
+    target_link_libraries(${name} PUBLIC wx)
+    target_precompile_headers(${name} REUSE_FROM wx_pch)
+  endif()
+
+  if(tests)
+    add_executable(${name}_test ${tests})
+    if(ARG_WX)
+      target_link_libraries(${name}_test PRIVATE ${name} wx_test_main GTest::gmock)
+      target_precompile_headers(${name}_test REUSE_FROM wx_pch)
+      set(label ui)
+    else()
+      target_link_libraries(${name}_test PRIVATE ${name} GTest::gtest_main GTest::gmock)
+      set(label headless)
+    endif()
+    gtest_discover_tests(${name}_test
+      WORKING_DIRECTORY ${CMAKE_CURRENT_SOURCE_DIR}
+      PROPERTIES LABELS ${label}
+      DISCOVERY_MODE PRE_TEST)
+  endif()
+endfunction()
+
+# brisvane_no_wx(<target>): fail the configure step if wx reaches a wx-free layer.
+function(brisvane_no_wx name)
+  get_target_property(libs ${name} LINK_LIBRARIES)
+  foreach(lib IN LISTS libs)
+    if(lib STREQUAL "wx")
+      message(FATAL_ERROR "${name} is a wx-free layer and must not link wx")
+    endif()
+  endforeach()
+endfunction()

@@ -1,0 +1,48 @@
+#pragma once
+// Files and folders. Every path given here may use "\" or "/" as separator: both are one on Linux.
+// Narrow paths are UTF-8; wide paths are converted to UTF-8.
+#include <cstdint>
+#include <filesystem>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace platform {
+
+std::filesystem::path NativePath(std::string_view path);
+std::filesystem::path NativePath(std::wstring_view path);
+
+// The executable's folder with a trailing "/", and its parent with a trailing "/" (the data root).
+std::string ProgramFolder();
+std::string DataRoot();
+// Tests and staging may point the program folder elsewhere; empty restores the executable's.
+void OverrideProgramFolder(const std::string& folder);
+
+// The user's temporary folder (TMPDIR or /tmp), trailing "/".
+std::string TempFolder();
+// A private per-user folder (mode 0700) for hand-over files, created without following links; trailing "/".
+// Empty when it cannot be made safely.
+std::string PrivateTempFolder();
+
+bool FileExists(std::string_view path);
+bool FolderExists(std::string_view path);
+std::optional<std::uint64_t> FileSize(std::string_view path);
+bool CreateFolders(std::string_view path); // with parents; true when it exists afterwards
+bool DeleteFile(std::string_view path);
+bool RenameFile(std::string_view from, std::string_view to); // replaces `to`
+// The whole file, or nothing when it is missing, unreadable or larger than maxBytes.
+std::optional<std::string> ReadWholeFile(std::string_view path, std::uint64_t maxBytes);
+
+struct FolderEntry {
+    std::string name;
+    bool isFolder = false;
+};
+// The entries of a folder ("." and ".." left out), sorted by name; empty when it cannot be read.
+std::vector<FolderEntry> ListFolder(std::string_view path);
+
+// Writes `bytes` to a temporary file in the target's folder, flushes it and renames it over the target.
+// On any failure the old file is untouched and the result is false.
+bool WriteFileAtomically(std::string_view path, std::string_view bytes);
+
+} // namespace platform

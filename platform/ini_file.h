@@ -9,8 +9,11 @@ namespace platform {
 
 std::string GetIniString(std::string_view path, std::string_view section, std::string_view key,
                          std::string_view defaultValue);
-// Leading sign and digits as the Windows call reads them ("-5" -> -5, "12abc" -> 12, "abc" -> default).
+// Leading sign and digits as the Windows call reads them ("-5" -> -5, "12abc" -> 12, "0x1F" -> 31);
+// a missing key or an empty value gives the default, a value without digits ("abc") reads as 0.
 int GetIniInt(std::string_view path, std::string_view section, std::string_view key, int defaultValue);
+// The number in a profile value by the rule above; `text` is the value as read (not empty).
+int ParseProfileInt(std::string_view text);
 // Creates the file and the section when missing; written atomically.
 bool WriteIniString(std::string_view path, std::string_view section, std::string_view key,
                     std::string_view value);

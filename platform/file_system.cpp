@@ -1,0 +1,327 @@
+#include "platform/file_system.h"
+
+#include "platform/utf_convert.h"
+
+#include <algorithm>
+#include <cerrno>
+#include <charconv>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <fcntl.h>
+#include <dirent.h>
+#include <limits.h>
+#include <mutex>
+#include <sys/stat.h>
+#include <sys/types.h>
+#include <unistd.h>
+
+namespace platform {
+namespace {
+
+std::string Normalise(std::string_view path)
+{
+    std::string s(path);
+    std::replace(s.begin(), s.end(), '\\', '/');
+    return s;
+}
+
+std::string WithTrailingSlash(std::string s)
+{
+    if (s.empty() || s.back() != '/')
+        s += '/';
+    return s;
+}
+
+std::mutex g_folderMutex;
+std::string g_programFolderOverride;
+
+std::string ExecutableFolder()
+{
+    std::string buf(PATH_MAX, '\0');
+    ssize_t n = readlink("/proc/self/exe", buf.data(), buf.size());
+    if (n <= 0 || static_cast<std::size_t>(n) >= buf.size())
+        return "./";
+    buf.resize(static_cast<std::size_t>(n));
+    auto slash = buf.rfind('/');
+    if (slash == std::string::npos)
+        return "./";
+    return buf.substr(0, slash + 1);
+}
+
+// The process umask without changing it (umask() itself is a set-and-restore race between threads).
+mode_t CurrentUmask()
+{
+    if (FILE* f = std::fopen("/proc/self/status", "re")) {
+        char line[256];
+        while (std::fgets(line, sizeof line, f)) {
+            if (std::strncmp(line, "Umask:", 6) == 0) {
+                const char* p = line + 6;
+                while (*p == ' ' || *p == '\t')
+                    ++p;
+                unsigned value = 0;
+                auto [end, ec] = std::from_chars(p, p + std::strlen(p), value, 8);
+                (void)end;
+                std::fclose(f);
+                if (ec == std::errc())
+                    return static_cast<mode_t>(value & 0777);
+                return 022;
+            }
+        }
+        std::fclose(f);
+    }
+    return 022;
+}
+
+bool WriteAll(int fd, std::string_view bytes)
+{
+    while (!bytes.empty()) {
+        ssize_t n = ::write(fd, bytes.data(), bytes.size());
+        if (n < 0) {
+            if (errno == EINTR)
+                continue;
+            return false;
+        }
+        bytes.remove_prefix(static_cast<std::size_t>(n));
+    }
+    return true;
+}
+
+} // namespace
+
+std::filesystem::path NativePath(std::string_view path)
+{
+    return std::filesystem::path(Normalise(path));
+}
+
+std::filesystem::path NativePath(std::wstring_view path)
+{
+    return std::filesystem::path(Normalise(utf::WideToUtf8(path)));
+}
+
+std::string ProgramFolder()
+{
+    {
+        std::lock_guard lock(g_folderMutex);
+        if (!g_programFolderOverride.empty())
+            return g_programFolderOverride;
+    }
+    static const std::string folder = ExecutableFolder();
+    return folder;
+}
+
+std::string DataRoot()
+{
+    std::string folder = ProgramFolder();
+    // Drop the trailing "/" and the last component.
+    while (folder.size() > 1 && folder.back() == '/')
+        folder.pop_back();
+    auto slash = folder.rfind('/');
+    if (slash == std::string::npos)
+        return "../";
+    if (slash == 0)
+        return "/";
+    return folder.substr(0, slash + 1);
+}
+
+void OverrideProgramFolder(const std::string& folder)
+{
+    std::lock_guard lock(g_folderMutex);
+    g_programFolderOverride = folder.empty() ? std::string() : WithTrailingSlash(Normalise(folder));
+}
+
+std::string TempFolder()
+{
+    const char* dir = std::getenv("TMPDIR");
+    if (dir && dir[0] == '/' && FolderExists(dir))
+        return WithTrailingSlash(dir);
+    return "/tmp/";
+}
+
+std::string PrivateTempFolder()
+{
+    std::string folder = TempFolder() + "brisvane-" + std::to_string(static_cast<unsigned long>(geteuid()));
+    // mkdir never follows a link at the last component: an existing link makes it fail with EEXIST.
+    if (::mkdir(folder.c_str(), 0700) != 0 && errno != EEXIST)
+        return {};
+    struct stat st {};
+    if (::lstat(folder.c_str(), &st) != 0 || S_ISLNK(st.st_mode) || !S_ISDIR(st.st_mode))
+        return {};
+    if (st.st_uid != geteuid())
+        return {};
+    int fd = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
+    if (fd < 0)
+        return {};
+    struct stat fst {};
+    bool ok = ::fstat(fd, &fst) == 0 && fst.st_dev == st.st_dev && fst.st_ino == st.st_ino && fst.st_uid == geteuid();
+    // Ours: set the mode exactly (a umask may have taken bits away, or an older run left others in).
+    if (ok && (fst.st_mode & 07777) != 0700)
+        ok = ::fchmod(fd, 0700) == 0 && ::fstat(fd, &fst) == 0 && (fst.st_mode & 07777) == 0700;
+    ::close(fd);
+    return ok ? folder + "/" : std::string();
+}
+
+bool FileExists(std::string_view path)
+{
+    struct stat st {};
+    return ::stat(Normalise(path).c_str(), &st) == 0 && !S_ISDIR(st.st_mode);
+}
+
+bool FolderExists(std::string_view path)
+{
+    struct stat st {};
+    return ::stat(Normalise(path).c_str(), &st) == 0 && S_ISDIR(st.st_mode);
+}
+
+std::optional<std::uint64_t> FileSize(std::string_view path)
+{
+    struct stat st {};
+    if (::stat(Normalise(path).c_str(), &st) != 0 || S_ISDIR(st.st_mode))
+        return std::nullopt;
+    return static_cast<std::uint64_t>(st.st_size);
+}
+
+bool CreateFolders(std::string_view path)
+{
+    std::error_code ec;
+    std::filesystem::create_directories(NativePath(path), ec);
+    return FolderExists(path);
+}
+
+bool DeleteFile(std::string_view path)
+{
+    std::string p = Normalise(path);
+    struct stat st {};
+    if (::lstat(p.c_str(), &st) != 0 || S_ISDIR(st.st_mode))
+        return false;
+    return ::unlink(p.c_str()) == 0;
+}
+
+bool RenameFile(std::string_view from, std::string_view to)
+{
+    return ::rename(Normalise(from).c_str(), Normalise(to).c_str()) == 0;
+}
+
+std::optional<std::string> ReadWholeFile(std::string_view path, std::uint64_t maxBytes)
+{
+    int fd = ::open(Normalise(path).c_str(), O_RDONLY | O_CLOEXEC);
+    if (fd < 0)
+        return std::nullopt;
+    struct stat st {};
+    if (::fstat(fd, &st) != 0 || S_ISDIR(st.st_mode) ||
+        (S_ISREG(st.st_mode) && static_cast<std::uint64_t>(st.st_size) > maxBytes)) {
+        ::close(fd);
+        return std::nullopt;
+    }
+    std::string data;
+    if (S_ISREG(st.st_mode))
+        data.reserve(static_cast<std::size_t>(st.st_size));
+    char buf[65536];
+    for (;;) {
+        ssize_t n = ::read(fd, buf, sizeof buf);
+        if (n < 0) {
+            if (errno == EINTR)
+                continue;
+            ::close(fd);
+            return std::nullopt;
+        }
+        if (n == 0)
+            break;
+        // The file may grow while we read it: the cap holds for what we actually take.
+        if (data.size() + static_cast<std::size_t>(n) > maxBytes) {
+            ::close(fd);
+            return std::nullopt;
+        }
+        data.append(buf, static_cast<std::size_t>(n));
+    }
+    ::close(fd);
+    return data;
+}
+
+std::vector<FolderEntry> ListFolder(std::string_view path)
+{
+    std::vector<FolderEntry> entries;
+    std::string folder = Normalise(path);
+    DIR* dir = ::opendir(folder.empty() ? "." : folder.c_str());
+    if (!dir)
+        return entries;
+    int dfd = ::dirfd(dir);
+    while (dirent* e = ::readdir(dir)) {
+        if (std::strcmp(e->d_name, ".") == 0 || std::strcmp(e->d_name, "..") == 0)
+            continue;
+        FolderEntry entry;
+        entry.name = e->d_name;
+        if (e->d_type == DT_DIR) {
+            entry.isFolder = true;
+        } else if (e->d_type == DT_UNKNOWN || e->d_type == DT_LNK) {
+            struct stat st {};
+            entry.isFolder = ::fstatat(dfd, e->d_name, &st, 0) == 0 && S_ISDIR(st.st_mode);
+        }
+        entries.push_back(std::move(entry));
+    }
+    ::closedir(dir);
+    std::sort(entries.begin(), entries.end(),
+              [](const FolderEntry& a, const FolderEntry& b) { return a.name < b.name; });
+    return entries;
+}
+
+bool WriteFileAtomically(std::string_view path, std::string_view bytes)
+{
+    std::string target = Normalise(path);
+    if (target.empty() || target.back() == '/')
+        return false;
+
+    // A link is kept: its target gets the new content.
+    struct stat lst {};
+    if (::lstat(target.c_str(), &lst) == 0 && S_ISLNK(lst.st_mode)) {
+        char* real = ::realpath(target.c_str(), nullptr);
+        if (real) {
+            target = real;
+            std::free(real);
+        }
+    }
+
+    auto slash = target.rfind('/');
+    std::string folder = slash == std::string::npos ? std::string() : target.substr(0, slash + 1);
+    std::string name = slash == std::string::npos ? target : target.substr(slash + 1);
+    // Kept short enough that a long target name still leaves room for the temporary one.
+    std::string temp = folder + "." + name.substr(0, 200) + ".XXXXXX";
+
+    int fd = ::mkostemp(temp.data(), O_CLOEXEC);
+    if (fd < 0)
+        return false;
+
+    auto fail = [&] {
+        if (fd >= 0)
+            ::close(fd);
+        ::unlink(temp.c_str());
+        return false;
+    };
+
+    // Replacing keeps the old file's permission bits; a new file gets the usual ones.
+    struct stat st {};
+    mode_t mode = (::stat(target.c_str(), &st) == 0 && S_ISREG(st.st_mode)) ? (st.st_mode & 07777)
+                                                                            : (0666 & ~CurrentUmask());
+    if (::fchmod(fd, mode) != 0)
+        return fail();
+    if (!WriteAll(fd, bytes))
+        return fail();
+    if (::fsync(fd) != 0)
+        return fail();
+    int closeResult = ::close(fd);
+    fd = -1;
+    if (closeResult != 0)
+        return fail();
+    if (::rename(temp.c_str(), target.c_str()) != 0)
+        return fail();
+
+    // Make the rename itself durable; best effort.
+    int dfd = ::open(folder.empty() ? "." : folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (dfd >= 0) {
+        ::fsync(dfd);
+        ::close(dfd);
+    }
+    return true;
+}
+
+} // namespace platform

@@ -1,0 +1,301 @@
+#include "platform/file_system.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <fstream>
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+namespace platform {
+namespace {
+
+class FileSystemTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        std::string tmpl = std::filesystem::temp_directory_path().string() + "/fs_test.XXXXXX";
+        ASSERT_NE(::mkdtemp(tmpl.data()), nullptr);
+        dir_ = tmpl + "/";
+    }
+    void TearDown() override
+    {
+        std::error_code ec;
+        // Read-only folders left by a test must not stop the clean-up.
+        std::filesystem::permissions(dir_, std::filesystem::perms::owner_all, ec);
+        std::filesystem::remove_all(dir_, ec);
+    }
+    void Put(const std::string& name, const std::string& bytes)
+    {
+        std::ofstream(dir_ + name, std::ios::binary) << bytes;
+    }
+    std::string Get(const std::string& name)
+    {
+        return ReadWholeFile(dir_ + name, 1 << 20).value_or("<missing>");
+    }
+    std::vector<std::string> Names()
+    {
+        std::vector<std::string> names;
+        for (const auto& e : ListFolder(dir_))
+            names.push_back(e.name);
+        return names;
+    }
+    std::string dir_;
+};
+
+TEST(NativePathTest, BackslashesAndWideTextBecomeUtf8SlashPaths)
+{
+    struct Case {
+        std::string in;
+        std::string out;
+    } cases[] = {
+        {"a\\b/c", "a/b/c"},
+        {"\\\\server\\x", "//server/x"},
+        {"C:\\dir\\", "C:/dir/"},
+        {"plain", "plain"},
+        {"", ""},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(NativePath(c.in).string(), c.out) << c.in;
+
+    EXPECT_EQ(NativePath(std::wstring_view(L"d\\\u00e9\\\u68cb\U0001F600.sgf")).string(),
+              "d/\xC3\xA9/\xE6\xA3\x8B\xF0\x9F\x98\x80.sgf");
+    // A lone surrogate cannot be encoded: it becomes U+FFFD instead of invalid UTF-8.
+    EXPECT_EQ(NativePath(std::wstring(1, static_cast<wchar_t>(0xD800))).string(), "\xEF\xBF\xBD");
+}
+
+TEST(ProgramFolderTest, ExecutableFolderAndItsParent)
+{
+    std::string program = ProgramFolder();
+    ASSERT_FALSE(program.empty());
+    EXPECT_EQ(program.back(), '/');
+    EXPECT_TRUE(FileExists(program + "platform_test"));
+
+    std::string root = DataRoot();
+    EXPECT_EQ(root.back(), '/');
+    EXPECT_EQ(program.rfind(root, 0), 0u) << root << " is not a prefix of " << program;
+    EXPECT_EQ(program.find('/', root.size()), program.size() - 1);
+
+    OverrideProgramFolder("\\opt\\stage\\bin");
+    EXPECT_EQ(ProgramFolder(), "/opt/stage/bin/");
+    EXPECT_EQ(DataRoot(), "/opt/stage/");
+    OverrideProgramFolder("/bin/");
+    EXPECT_EQ(DataRoot(), "/");
+    OverrideProgramFolder("");
+    EXPECT_EQ(ProgramFolder(), program);
+}
+
+TEST_F(FileSystemTest, ExistsSizeCreateRenameDelete)
+{
+    Put("a.txt", "12345");
+    EXPECT_TRUE(FileExists(dir_ + "a.txt"));
+    EXPECT_FALSE(FolderExists(dir_ + "a.txt"));
+    EXPECT_FALSE(FileExists(dir_));
+    EXPECT_TRUE(FolderExists(dir_));
+    EXPECT_EQ(FileSize(dir_ + "a.txt"), 5u);
+    EXPECT_EQ(FileSize(dir_ + "none"), std::nullopt);
+    EXPECT_EQ(FileSize(dir_), std::nullopt);
+
+    EXPECT_TRUE(CreateFolders(dir_ + "x\\y\\z"));
+    EXPECT_TRUE(FolderExists(dir_ + "x/y/z"));
+    EXPECT_TRUE(CreateFolders(dir_ + "x/y/z")); // already there
+    EXPECT_FALSE(CreateFolders(dir_ + "a.txt/sub")); // a file is in the way
+
+    Put("b.txt", "old");
+    EXPECT_TRUE(RenameFile(dir_ + "a.txt", dir_ + "b.txt"));
+    EXPECT_EQ(Get("b.txt"), "12345");
+    EXPECT_FALSE(FileExists(dir_ + "a.txt"));
+    EXPECT_FALSE(RenameFile(dir_ + "a.txt", dir_ + "c.txt"));
+
+    EXPECT_FALSE(DeleteFile(dir_ + "x")); // folders are not files
+    EXPECT_TRUE(DeleteFile(dir_ + "b.txt"));
+    EXPECT_FALSE(DeleteFile(dir_ + "b.txt"));
+}
+
+TEST_F(FileSystemTest, ReadWholeFileHonoursTheCap)
+{
+    Put("data", std::string("ab\0cd", 5));
+    EXPECT_EQ(ReadWholeFile(dir_ + "data", 5), std::string("ab\0cd", 5));
+    EXPECT_EQ(ReadWholeFile(dir_ + "data", 4), std::nullopt);
+    EXPECT_EQ(ReadWholeFile(dir_ + "missing", 100), std::nullopt);
+    EXPECT_EQ(ReadWholeFile(dir_, 100), std::nullopt);
+    Put("empty", "");
+    EXPECT_EQ(ReadWholeFile(dir_ + "empty", 0), "");
+}
+
+TEST_F(FileSystemTest, ListFolderIsSortedAndMarksFolders)
+{
+    Put("b", "");
+    Put("A", "");
+    Put("c.txt", "");
+    ASSERT_TRUE(CreateFolders(dir_ + "sub"));
+    ASSERT_EQ(::symlink((dir_ + "sub").c_str(), (dir_ + "link").c_str()), 0);
+
+    auto entries = ListFolder(dir_);
+    std::vector<std::pair<std::string, bool>> got;
+    for (const auto& e : entries)
+        got.emplace_back(e.name, e.isFolder);
+    std::vector<std::pair<std::string, bool>> want = {
+        {"A", false}, {"b", false}, {"c.txt", false}, {"link", true}, {"sub", true}};
+    EXPECT_EQ(got, want);
+    EXPECT_TRUE(ListFolder(dir_ + "nothing").empty());
+}
+
+TEST_F(FileSystemTest, AtomicWriteCreatesAndReplacesLeavingNoTemporaryFiles)
+{
+    EXPECT_TRUE(WriteFileAtomically(dir_ + "new.txt", "first"));
+    EXPECT_EQ(Get("new.txt"), "first");
+
+    ASSERT_EQ(::chmod((dir_ + "new.txt").c_str(), 0640), 0);
+    std::string big(3 << 20, 'x'); // more than one write call
+    big[12345] = '\0';
+    EXPECT_TRUE(WriteFileAtomically(dir_ + "new.txt", big));
+    EXPECT_EQ(ReadWholeFile(dir_ + "new.txt", big.size()), big);
+    struct stat st {};
+    ASSERT_EQ(::stat((dir_ + "new.txt").c_str(), &st), 0);
+    EXPECT_EQ(st.st_mode & 07777, 0640u);
+
+    // A backslash path names the same file.
+    std::string winPath = dir_ + "sub\\w.txt";
+    ASSERT_TRUE(CreateFolders(dir_ + "sub"));
+    EXPECT_TRUE(WriteFileAtomically(winPath, ""));
+    EXPECT_TRUE(FileExists(dir_ + "sub/w.txt"));
+
+    // The longest name a folder can hold.
+    const std::string longName(255, 'n');
+    EXPECT_TRUE(WriteFileAtomically(dir_ + longName, "long"));
+    EXPECT_EQ(Get(longName), "long");
+
+    EXPECT_EQ(Names(), (std::vector<std::string>{"new.txt", longName, "sub"}));
+}
+
+TEST_F(FileSystemTest, AtomicWriteThroughALinkUpdatesTheLinkedFile)
+{
+    Put("real.txt", "old");
+    ASSERT_EQ(::symlink("real.txt", (dir_ + "link.txt").c_str()), 0);
+    EXPECT_TRUE(WriteFileAtomically(dir_ + "link.txt", "new"));
+    struct stat st {};
+    ASSERT_EQ(::lstat((dir_ + "link.txt").c_str(), &st), 0);
+    EXPECT_TRUE(S_ISLNK(st.st_mode));
+    EXPECT_EQ(Get("real.txt"), "new");
+}
+
+TEST_F(FileSystemTest, FailedAtomicWriteLeavesTheOldFileAndNoTemporaryFile)
+{
+    // The target is a folder holding a file: the rename must fail, for root too.
+    ASSERT_TRUE(CreateFolders(dir_ + "target"));
+    Put("target/keep", "content");
+    EXPECT_FALSE(WriteFileAtomically(dir_ + "target", "new"));
+    EXPECT_EQ(Get("target/keep"), "content");
+    EXPECT_EQ(Names(), (std::vector<std::string>{"target"}));
+
+    // The folder does not exist.
+    EXPECT_FALSE(WriteFileAtomically(dir_ + "nofolder/file", "x"));
+    EXPECT_FALSE(FolderExists(dir_ + "nofolder"));
+    // A path naming a folder, not a file.
+    EXPECT_FALSE(WriteFileAtomically(dir_ + "target/", "x"));
+}
+
+TEST_F(FileSystemTest, AtomicWriteIntoReadOnlyFolderKeepsTheOldFile)
+{
+    const std::string old("old\0bytes\r\n", 11);
+    ASSERT_TRUE(CreateFolders(dir_ + "ro"));
+    Put("ro/file", old);
+    ASSERT_EQ(::chmod((dir_ + "ro/file").c_str(), 0666), 0);
+    ASSERT_EQ(::chmod((dir_ + "ro").c_str(), 0555), 0);
+    ASSERT_EQ(::chmod(dir_.c_str(), 0755), 0);
+
+    bool written = true;
+    if (::geteuid() != 0) {
+        written = WriteFileAtomically(dir_ + "ro/file", "replacement");
+    } else {
+        // Root ignores folder permissions: try the write as an ordinary user in a child.
+        pid_t pid = ::fork();
+        ASSERT_NE(pid, -1);
+        if (pid == 0) {
+            if (::setgid(65534) != 0 || ::setuid(65534) != 0)
+                ::_exit(77);
+            ::_exit(WriteFileAtomically(dir_ + "ro/file", "replacement") ? 1 : 0);
+        }
+        int status = 0;
+        ASSERT_EQ(::waitpid(pid, &status, 0), pid);
+        ASSERT_TRUE(WIFEXITED(status));
+        if (WEXITSTATUS(status) == 77)
+            GTEST_SKIP() << "cannot drop root privileges here";
+        written = WEXITSTATUS(status) != 0;
+    }
+    EXPECT_FALSE(written);
+    ASSERT_EQ(::chmod((dir_ + "ro").c_str(), 0755), 0);
+    EXPECT_EQ(Get("ro/file"), old);
+    EXPECT_EQ(ListFolder(dir_ + "ro").size(), 1u);
+}
+
+class PrivateTempFolderTest : public FileSystemTest {
+protected:
+    void SetUp() override
+    {
+        FileSystemTest::SetUp();
+        const char* old = std::getenv("TMPDIR");
+        hadTmp_ = old != nullptr;
+        if (old)
+            oldTmp_ = old;
+        ::setenv("TMPDIR", dir_.c_str(), 1);
+        expected_ = dir_ + "brisvane-" + std::to_string(::geteuid());
+    }
+    void TearDown() override
+    {
+        if (hadTmp_)
+            ::setenv("TMPDIR", oldTmp_.c_str(), 1);
+        else
+            ::unsetenv("TMPDIR");
+        FileSystemTest::TearDown();
+    }
+    bool hadTmp_ = false;
+    std::string oldTmp_;
+    std::string expected_;
+};
+
+TEST_F(PrivateTempFolderTest, CreatedWithOwnerOnlyAccess)
+{
+    EXPECT_EQ(TempFolder(), dir_);
+    ::umask(022);
+    EXPECT_EQ(PrivateTempFolder(), expected_ + "/");
+    struct stat st {};
+    ASSERT_EQ(::lstat(expected_.c_str(), &st), 0);
+    EXPECT_TRUE(S_ISDIR(st.st_mode));
+    EXPECT_EQ(st.st_mode & 07777, 0700u);
+    EXPECT_EQ(st.st_uid, ::geteuid());
+
+    // An existing folder of ours that others could enter is closed again.
+    ASSERT_EQ(::chmod(expected_.c_str(), 0777), 0);
+    EXPECT_EQ(PrivateTempFolder(), expected_ + "/");
+    ASSERT_EQ(::lstat(expected_.c_str(), &st), 0);
+    EXPECT_EQ(st.st_mode & 07777, 0700u);
+}
+
+TEST_F(PrivateTempFolderTest, RefusesALinkOrAFileInItsPlace)
+{
+    ASSERT_TRUE(CreateFolders(dir_ + "elsewhere"));
+    ASSERT_EQ(::chmod((dir_ + "elsewhere").c_str(), 0755), 0);
+    ASSERT_EQ(::symlink((dir_ + "elsewhere").c_str(), expected_.c_str()), 0);
+    EXPECT_EQ(PrivateTempFolder(), "");
+    struct stat st {};
+    ASSERT_EQ(::stat((dir_ + "elsewhere").c_str(), &st), 0);
+    EXPECT_EQ(st.st_mode & 07777, 0755u); // nothing was done through the link
+
+    ASSERT_EQ(::unlink(expected_.c_str()), 0);
+    Put("brisvane-" + std::to_string(::geteuid()), "file");
+    EXPECT_EQ(PrivateTempFolder(), "");
+}
+
+TEST_F(PrivateTempFolderTest, FallsBackToTmpWhenTmpdirIsMissing)
+{
+    ::setenv("TMPDIR", (dir_ + "gone").c_str(), 1);
+    EXPECT_EQ(TempFolder(), "/tmp/");
+    ::unsetenv("TMPDIR");
+    EXPECT_EQ(TempFolder(), "/tmp/");
+}
+
+} // namespace
+} // namespace platform

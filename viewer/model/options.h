@@ -4,10 +4,14 @@
 // message texts. Its users read and write the fields directly.
 #include <string>
 
+#include "platform/settings_store.h"
 #include "platform/win32_types.h"
 #include "viewer/model/message_texts.h"
 #include "viewer/model/recent_files.h"
 #include "viewer/model/shortcut_table.h"
+
+// Whether a group routine reads its values from the store or writes them into it.
+enum class ExchangeMode { Load, Save };
 
 // Copied as a whole by printing and the print dialog.
 struct PrintOptions {
@@ -26,6 +30,11 @@ struct PrintOptions {
     void SetDefaults(const MessageTexts& texts);
     // Stored values outside the print dialog's ranges.
     void Correct();
+
+    // Reads (with the defaults above, then corrected) or writes the group under the option key.
+    // Loading needs the message texts filled.
+    void Exchange(ExchangeMode mode, const MessageTexts& texts,
+                  platform::SettingsStore& store = platform::SettingsStore::User());
 };
 
 // Copied as a whole by the board drawer and by the options dialog (restored on Cancel).
@@ -68,6 +77,10 @@ struct ViewOptions {
     // Paths default to files under the install folder.
     void SetDefaults(const std::wstring& installFolder);
     void Correct();
+
+    // Reads (with the defaults above, then corrected) or writes the group under the option key.
+    void Exchange(ExchangeMode mode, const std::wstring& installFolder,
+                  platform::SettingsStore& store = platform::SettingsStore::User());
 };
 
 class Options {
@@ -94,6 +107,24 @@ public:
     // Defaults that come from the user's language id: 2052 -> 1, 1028 -> 2, else 0; Big5 detection for 1028.
     static int DefaultLanguage(int userLangId);
     static bool DefaultAutoDetectBig5(int userLangId);
+
+    // Start-up: the install folder (the executable's), the language, the view and general groups,
+    // the comment font and the XML options file. The print group is loaded on its own once the
+    // message texts are filled. False only when the XML file was read but is not well formed.
+    bool Load(platform::SettingsStore& store = platform::SettingsStore::User());
+    // Every group, the language, a chosen comment font and the XML options file. False when the
+    // XML file could not be written; the old file then stays as it was.
+    bool Save(platform::SettingsStore& store = platform::SettingsStore::User());
+    // The general group (with `optionTabIndex`, `commentColor` and the window placement).
+    void ExchangeGeneral(ExchangeMode mode, platform::SettingsStore& store = platform::SettingsStore::User());
+
+    // installFolder + "/valdrinopt.xml".
+    std::wstring XmlFilePath() const;
+    // Appends the file's shortcuts and recent files. A missing or unreadable file, or one without
+    // a shortcut table, shows message 60197; false only when the file is not well formed.
+    bool ReadXmlFile();
+    // The shortcut table and the recent files, written atomically; false when that failed.
+    bool WriteXmlFile() const;
 
     // The program's folder without a trailing separator; every default path starts with it.
     std::wstring installFolder;

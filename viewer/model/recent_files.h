@@ -6,6 +6,8 @@
 
 #include "viewer/model/play_path.h"
 
+class SXml;
+
 struct RecentFileItem {
     std::wstring name;    // the file's path, ASCII letters upper-cased: the key
     std::string playPath; // "child,child,...,node" in decimal
@@ -29,6 +31,12 @@ public:
     const Items& GetItems() const { return items_; }
     std::size_t Size() const { return items_.size(); }
     Items::const_iterator end() const { return items_.end(); }
+
+    // The options file's "RecentFileList": each child's "FileName" and "PlayPath", appended as
+    // stored. False when the root has no "RecentFileList".
+    bool ReadXml(const SXml& root);
+    // Appends the "RecentFileList" lines of the options file, CR LF after each.
+    void WriteXml(std::string& out) const;
 
     static std::string PlayPathText(const PlayPath& playPath);
     // Pieces between ',' and blanks; each read as a leading decimal number (0 without one). The last

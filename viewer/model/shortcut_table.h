@@ -9,6 +9,8 @@
 
 #include "platform/win32_types.h"
 
+class SXml;
+
 class ShortcutTable {
 public:
     // In table order; the main frame builds its accelerators from it.
@@ -26,6 +28,10 @@ public:
     // their flags, any other piece sets the key (the last one wins; 0 when unknown). FVIRTKEY is
     // always set and the command is 0. Used by the options file and the Customize Keys dialog.
     ACCEL ParseKeyText(std::wstring_view text) const;
+
+    // Appends the entries of the options file's "AccTable" (each child's "Command" and "Key");
+    // entries without a usable key are dropped. False when the root has no "AccTable".
+    bool ReadXml(const SXml& root);
 
 private:
     void FillKeyMaps() const;

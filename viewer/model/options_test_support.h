@@ -1,0 +1,101 @@
+#pragma once
+// Shared by the tests of the options storage: a temporary folder, a message port that records, and
+// the settings store and program folder pointed into the temporary folder.
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <stdexcept>
+#include <string>
+#include <vector>
+
+#include <gtest/gtest.h>
+
+#include "platform/codepage.h"
+#include "platform/file_system.h"
+#include "platform/settings_store.h"
+#include "platform/utf_convert.h"
+#include "viewer/model/message_port.h"
+
+namespace options_test {
+
+class TempFolder {
+public:
+    TempFolder()
+    {
+        std::string pattern = (std::filesystem::temp_directory_path() / "valdrin-options-XXXXXX").string();
+        if (::mkdtemp(pattern.data()) == nullptr)
+            throw std::runtime_error("mkdtemp failed");
+        path_ = pattern;
+    }
+    ~TempFolder()
+    {
+        std::error_code ec;
+        std::filesystem::permissions(path_, std::filesystem::perms::owner_all, std::filesystem::perm_options::add, ec);
+        std::filesystem::remove_all(path_, ec);
+    }
+    TempFolder(const TempFolder&) = delete;
+    TempFolder& operator=(const TempFolder&) = delete;
+
+    const std::filesystem::path& Path() const { return path_; }
+    std::string operator/(const std::string& name) const { return (path_ / name).string(); }
+
+private:
+    std::filesystem::path path_;
+};
+
+inline std::string ReadBytes(const std::string& path)
+{
+    std::ifstream in(path, std::ios::binary);
+    return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+}
+
+inline void WriteBytes(const std::string& path, const std::string& bytes)
+{
+    std::ofstream out(path, std::ios::binary | std::ios::trunc);
+    out << bytes;
+}
+
+struct RecordingPort : IMessagePort {
+    struct Shown {
+        std::wstring text;
+        MessageIcon icon;
+    };
+    std::vector<Shown> shown;
+
+    void ShowMessage(const std::wstring& text, MessageIcon icon) override { shown.push_back({text, icon}); }
+    bool AskYesNo(const std::wstring& text, MessageIcon icon, bool) override
+    {
+        shown.push_back({text, icon});
+        return false;
+    }
+};
+
+inline const wchar_t kAcceleratorMessage[] =
+    L"Failed to load accelerator table. Please check the installation path for valdrinopt.xml.";
+
+// A store file, the program folder ("install") and a recording port inside a temporary folder, and
+// an English locale; everything is put back afterwards.
+struct OptionsStorageFixture : testing::Test {
+    TempFolder temp;
+    std::string installDir = temp / "install";
+    platform::SettingsStore store{temp / "registry.reg"};
+    RecordingPort port;
+
+    OptionsStorageFixture()
+    {
+        std::filesystem::create_directories(installDir);
+        platform::OverrideProgramFolder(installDir);
+        platform::OverrideSystemLocale(65001, 65001, 1033);
+        SetMessagePort(&port);
+    }
+    ~OptionsStorageFixture() override
+    {
+        SetMessagePort(nullptr);
+        platform::OverrideProgramFolder("");
+        platform::OverrideSystemLocale(0, 0, 0);
+    }
+    std::string XmlPath() const { return installDir + "/valdrinopt.xml"; }
+};
+
+} // namespace options_test

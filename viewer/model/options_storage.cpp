@@ -56,7 +56,7 @@ std::wstring ExecutableFolder()
     while (folder.size() > 1 && folder.back() == '/')
         folder.pop_back();
     if (folder.empty())
-        folder = "/";
+        folder.assign(1, '/'); // not = "/": g++ 12 warns falsely (-Wrestrict) on that form here
     return platform::utf::Utf8ToWide(folder);
 }
 

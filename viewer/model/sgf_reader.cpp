@@ -1,0 +1,434 @@
+#include "viewer/model/sgf_reader.h"
+
+#include <cstring>
+#include <utility>
+
+#include "platform/codepage.h"
+#include "viewer/model/number_text.h"
+
+namespace {
+
+bool IsUpper(int c) { return c >= 'A' && c <= 'Z'; }
+bool IsLetter(int c) { return IsUpper(c) || (c >= 'a' && c <= 'z'); }
+bool IsDigit(int c) { return c >= '0' && c <= '9'; }
+
+int Coordinate(char c) {
+    if (c >= 'A' && c <= 'Z') return 26 + (c - 'A');
+    return static_cast<signed char>(c) - 'a';
+}
+
+enum class ValueEnd { Closed, Unclosed, DropProperty };
+
+// Reads one value after its '[' into `out`, up to and including the closing ']'.
+ValueEnd ReadValue(SgfReader& reader, std::string& out) {
+    BackStrStream& s = reader.stream;
+    const char* p = s.current;
+    const char* end = s.end;
+    out.clear();
+    if (!reader.dbcsRule) {
+        for (;;) {
+            const char* run = p;
+            while (p != end && *p != ']' && *p != '\\') ++p;
+            out.append(run, p);
+            if (p == end) break;
+            if (*p++ == ']') {
+                s.current = p;
+                return ValueEnd::Closed;
+            }
+            if (p == end) { // a backslash as the text's last byte
+                s.current = p;
+                return ValueEnd::DropProperty;
+            }
+            out.push_back(*p++);
+        }
+        s.current = p;
+        return ValueEnd::Unclosed;
+    }
+
+    // Double-byte rule: a ']' or '\' right after an unpaired lead byte is that character's
+    // second byte. `pending` tracks whether the last byte of `out` is an unpaired lead byte,
+    // which equals scanning the value from its start each time.
+    const auto& lead = reader.leadByte;
+    bool pending = false;
+    for (;;) {
+        const char* run = p;
+        while (p != end) {
+            unsigned char b = static_cast<unsigned char>(*p);
+            if (b == ']' || b == '\\') break;
+            pending = pending ? false : lead[b];
+            ++p;
+        }
+        out.append(run, p);
+        if (p == end) break;
+        char c = *p++;
+        if (pending) {
+            pending = false;
+            if (c == ']') {
+                out.push_back(']');
+                continue;
+            }
+            // A '\' as the second byte: what follows decides.
+            if (p == end) {
+                out.push_back('\\');
+                break;
+            }
+            if (*p == '\\') { // escaped second byte 0x5C
+                out.push_back('\\');
+                ++p;
+                continue;
+            }
+            if (*p == ']') {
+                ++p;
+                bool escapedBracket =
+                    p != end && (*p == ']' || lead[static_cast<unsigned char>(*p)]);
+                if (escapedBracket) {
+                    out.push_back(']');
+                    continue;
+                }
+                out.push_back('\\');
+                s.current = p;
+                return ValueEnd::Closed;
+            }
+            out.push_back('\\'); // the next byte is read as ordinary content
+            continue;
+        }
+        if (c == ']') {
+            s.current = p;
+            return ValueEnd::Closed;
+        }
+        if (p == end) {
+            s.current = p;
+            return ValueEnd::DropProperty;
+        }
+        unsigned char escaped = static_cast<unsigned char>(*p++);
+        out.push_back(static_cast<char>(escaped));
+        pending = lead[escaped];
+    }
+    s.current = p;
+    return ValueEnd::Unclosed;
+}
+
+std::string_view FirstValue(std::span<const std::string> values) {
+    return values.empty() ? std::string_view() : std::string_view(values.front());
+}
+
+} // namespace
+
+// ---- helpers ----
+
+bool SkipToChar(BackStrStream& stream, char ch) {
+    const void* found = std::memchr(stream.current, static_cast<unsigned char>(ch),
+                                    static_cast<std::size_t>(stream.end - stream.current));
+    if (!found) {
+        stream.current = stream.end;
+        return false;
+    }
+    stream.current = static_cast<const char*>(found) + 1;
+    return true;
+}
+
+bool ParsePoint(std::string_view text, BoardPoint& out) {
+    if (text.empty() || text == "tt") {
+        out = BoardPoint{};
+        return true;
+    }
+    if (text.size() == 1) return false;
+    out = BoardPoint{Coordinate(text[0]), Coordinate(text[1])};
+    return true;
+}
+
+std::vector<std::string> SplitTokens(std::string_view text, std::string_view delimiters) {
+    std::vector<std::string> pieces;
+    std::size_t i = 0;
+    while (i < text.size()) {
+        std::size_t start = text.find_first_not_of(delimiters, i);
+        if (start == std::string_view::npos) break;
+        std::size_t stop = text.find_first_of(delimiters, start);
+        if (stop == std::string_view::npos) stop = text.size();
+        pieces.emplace_back(text.substr(start, stop - start));
+        i = stop;
+    }
+    return pieces;
+}
+
+std::vector<std::string> SplitAtSeparators(std::string_view text, std::string_view separators) {
+    std::vector<std::string> pieces;
+    std::size_t start = 0;
+    while (start < text.size()) {
+        std::size_t stop = text.find_first_of(separators, start);
+        if (stop == std::string_view::npos) {
+            pieces.emplace_back(text.substr(start));
+            break;
+        }
+        pieces.emplace_back(text.substr(start, stop - start));
+        start = text.find_first_not_of(separators, stop);
+        if (start == std::string_view::npos) break;
+    }
+    return pieces;
+}
+
+std::vector<int> SplitInts(std::string_view text, std::string_view delimiters) {
+    std::vector<int> numbers;
+    for (const std::string& piece : SplitTokens(text, delimiters)) numbers.push_back(CAtoi(piece));
+    return numbers;
+}
+
+// ---- SgfReader ----
+
+SgfReader::SgfReader(std::string_view text, bool dbcs, GameTree* root) : stream(text), root(root) {
+    if (dbcs && platform::IsDbcsCodePage(RecordCodePage)) {
+        dbcsRule = true;
+        for (int b = 0; b < 256; ++b)
+            leadByte[static_cast<std::size_t>(b)] = platform::IsDbcsLeadByte(RecordCodePage, static_cast<unsigned char>(b));
+    }
+    if (root && !root->nodes.empty()) DecideBoardSize(root->nodes.front().get());
+}
+
+std::wstring SgfReader::ToWide(std::string_view bytes) const { return RecordTextToWide(bytes); }
+
+bool SgfReader::ReadPoint(std::string_view text, BoardPoint& out, bool& wasTt) const {
+    wasTt = false;
+    if (text == "tt") {
+        if (ttRule_ == TtRule::Point) {
+            out = BoardPoint{19, 19};
+        } else {
+            out = BoardPoint{};
+            wasTt = ttRule_ == TtRule::Undecided;
+        }
+        return true;
+    }
+    return ParsePoint(text, out);
+}
+
+void SgfReader::NoteTtPass(PointValue* value) { ttPasses_.push_back(value); }
+
+void SgfReader::DecideBoardSize(const Node* rootNode) {
+    if (ttRule_ != TtRule::Undecided) return;
+    // "tt" is the pass of boards up to 19 x 19; on larger ones it is the point (19, 19).
+    bool large = false;
+    if (rootNode) {
+        if (const Property* size = rootNode->FindProperty(PROP_SZ)) {
+            if (auto* point = dynamic_cast<const PointValue*>(size->value.get()))
+                large = point->x > 19 && point->y > 19;
+        }
+    }
+    ttRule_ = large ? TtRule::Point : TtRule::Pass;
+    if (large) {
+        for (PointValue* value : ttPasses_) {
+            value->x = 19;
+            value->y = 19;
+        }
+    }
+    ttPasses_.clear();
+    ttPasses_.shrink_to_fit();
+}
+
+// ---- GameTree ----
+
+bool GameTree::ParseSgf(std::string_view text, bool dbcs) {
+    // UTF-16 text would read as one empty node and be saved over the real record: refuse it.
+    if (text.size() >= 2) {
+        auto b0 = static_cast<unsigned char>(text[0]), b1 = static_cast<unsigned char>(text[1]);
+        if ((b0 == 0xFF && b1 == 0xFE) || (b0 == 0xFE && b1 == 0xFF)) return false;
+    }
+    std::size_t open = text.find('(');
+    if (open == std::string_view::npos) return false;
+    if ((open + 1 < text.size() && text[open + 1] == '\0') || (open > 0 && text[open - 1] == '\0'))
+        return false;
+    SgfReader reader(text, dbcs, this);
+    return ParseGameTree(reader);
+}
+
+bool GameTree::ParseGameTree(SgfReader& reader) {
+    BackStrStream& s = reader.stream;
+    if (!SkipToChar(s, '(')) return false;
+    ParseSequence(reader);
+
+    // The variations still open, innermost last. A child is appended when its '(' is read and
+    // settled when its ')' is read (or the text ends): it is always its parent's last child then.
+    std::vector<GameTree*> open{this};
+    auto close = [&open]() {
+        GameTree* done = open.back();
+        open.pop_back();
+        if (!done->nodes.empty()) return;
+        if (done->children.empty())
+            open.back()->children.pop_back(); // an empty pair of parentheses leaves nothing
+        else
+            done->InsertNode(std::make_unique<Node>(done));
+    };
+    while (s.HasMore()) {
+        int c = s.Get();
+        if (c == ')') {
+            if (open.size() == 1) return true; // the first game tree is complete
+            close();
+        } else if (c == '(') {
+            GameTree* top = open.back();
+            auto child = std::make_unique<GameTree>();
+            child->parent = top;
+            GameTree* raw = child.get();
+            top->children.push_back(std::move(child));
+            raw->ParseSequence(reader);
+            open.push_back(raw);
+        }
+    }
+    while (open.size() > 1) close(); // the text ended inside variations
+    return true;
+}
+
+void GameTree::ParseSequence(SgfReader& reader) {
+    BackStrStream& s = reader.stream;
+    while (s.HasMore()) {
+        int c = s.Get();
+        s.Unget();
+        if (c == '(' || c == ')') break;
+        auto node = std::make_unique<Node>(this);
+        node->ParseNode(reader);
+        if (node->empty()) continue;
+        nodes.push_back(std::move(node));
+        if (this == reader.root && nodes.size() == 1) reader.DecideBoardSize(nodes.front().get());
+    }
+    if (this == reader.root) reader.DecideBoardSize(nodes.empty() ? nullptr : nodes.front().get());
+}
+
+// ---- Node ----
+
+void Node::ParseNode(SgfReader& reader) {
+    BackStrStream& s = reader.stream;
+    while (s.HasMore()) {
+        int c = s.Get();
+        if (c == '(' || c == ')') {
+            s.Unget();
+            return;
+        }
+        if (c == ';' || IsLetter(c)) {
+            if (c != ';') s.Unget(); // a node may start without ';'
+            // Room for a move with a comment and a marker costs no more than room for one property.
+            reserve(3);
+            while (ParseProperty(reader)) {
+            }
+            return;
+        }
+    }
+}
+
+bool Node::ParseProperty(SgfReader& reader) {
+    BackStrStream& s = reader.stream;
+    std::string& id = reader.id;
+    id.clear();
+    reader.valueCount = 0;
+    bool digitFlag = false;
+    while (s.HasMore()) {
+        int c = s.Get();
+        if (!id.empty()) digitFlag = true; // a digit joins only as the identifier's first byte
+        if (reader.valueCount > 0 && (IsLetter(c) || IsDigit(c))) {
+            s.Unget();
+            break;
+        }
+        if (c == ';' || c == '(' || c == ')') {
+            s.Unget();
+            break;
+        }
+        if (c == '[') {
+            if (reader.valueCount == reader.values.size()) reader.values.emplace_back();
+            ValueEnd result = ReadValue(reader, reader.values[reader.valueCount]);
+            if (result == ValueEnd::DropProperty) return false;
+            if (result == ValueEnd::Closed) ++reader.valueCount;
+            continue;
+        }
+        if (IsUpper(c) || (IsDigit(c) && !digitFlag)) id.push_back(static_cast<char>(c));
+    }
+    if (id.empty() || reader.valueCount == 0) return false;
+    return AddParsedProperty(id, std::span<const std::string>(reader.values.data(), reader.valueCount), &reader);
+}
+
+bool Node::AddParsedProperty(std::string_view id, std::span<const std::string> values, SgfReader* reader) {
+    auto toWide = [reader](std::string_view bytes) {
+        return reader ? reader->ToWide(bytes) : RecordTextToWide(bytes);
+    };
+    // A point value; a "tt" pass read before the root node's size is known is noted for later.
+    auto addPoint = [&](int row, std::string_view text) -> bool {
+        BoardPoint point;
+        bool pendingTt = false;
+        if (reader ? !reader->ReadPoint(text, point, pendingTt) : !ParsePoint(text, point)) return false;
+        auto property = std::make_unique<Property>(row);
+        auto* value = static_cast<PointValue*>(property->value.get());
+        value->x = point.x;
+        value->y = point.y;
+        if (pendingTt) reader->NoteTtPass(value);
+        push_back(std::move(property));
+        return true;
+    };
+
+    int row = FindPropertyRow(id);
+    if (row == PROP_UNKNOWN) {
+        auto property = std::make_unique<Property>(PROP_UNKNOWN);
+        auto* value = static_cast<UnknownValue*>(property->value.get());
+        value->id = std::string(id);
+        value->values.reserve(values.size());
+        for (const std::string& raw : values) value->values.push_back(toWide(raw));
+        push_back(std::move(property));
+        return true;
+    }
+
+    std::string_view first = FirstValue(values);
+    if (row == PROP_SZ) {
+        int columns = 19, rows = 19;
+        std::vector<std::string> pieces = SplitTokens(first, ":");
+        if (pieces.size() == 1) {
+            columns = rows = CAtoi(pieces[0]);
+        } else if (pieces.size() == 2) {
+            columns = CAtoi(pieces[0]);
+            rows = CAtoi(pieces[1]);
+        }
+        auto property = std::make_unique<Property>(PROP_SZ);
+        auto* value = static_cast<PointValue*>(property->value.get());
+        value->x = columns;
+        value->y = rows;
+        push_back(std::move(property));
+        return true;
+    }
+
+    switch (PropertyTable[static_cast<std::size_t>(row)].listKind) {
+    case LIST_NUMBER: {
+        auto property = std::make_unique<Property>(row);
+        static_cast<NumberValue*>(property->value.get())->number = CAtoi(first);
+        push_back(std::move(property));
+        return true;
+    }
+    case LIST_REAL: {
+        auto property = std::make_unique<Property>(row);
+        static_cast<RealValue*>(property->value.get())->real = CAtof(first);
+        push_back(std::move(property));
+        return true;
+    }
+    case LIST_POINT:
+        return addPoint(row, first);
+    case LIST_TEXT: {
+        auto property = std::make_unique<Property>(row);
+        static_cast<TextValue*>(property->value.get())->text = toWide(first);
+        push_back(std::move(property));
+        return true;
+    }
+    case LIST_POINTS:
+        for (const std::string& raw : values) addPoint(row, raw);
+        return true;
+    case LIST_LABELS:
+        for (const std::string& raw : values) {
+            std::vector<std::string> pieces = SplitTokens(raw, ":");
+            BoardPoint point;
+            bool pendingTt = false;
+            if (pieces.size() < 2) continue;
+            if (reader ? !reader->ReadPoint(pieces[0], point, pendingTt) : !ParsePoint(pieces[0], point)) continue;
+            auto property = std::make_unique<Property>(row);
+            auto* value = static_cast<PointTextValue*>(property->value.get());
+            value->x = point.x;
+            value->y = point.y;
+            value->text = toWide(pieces[1]);
+            if (pendingTt) reader->NoteTtPass(value);
+            push_back(std::move(property));
+        }
+        return true;
+    default:
+        return true;
+    }
+}

@@ -1,0 +1,71 @@
+#pragma once
+// Reading SGF bytes into the record tree, and the byte-text helpers the record readers share.
+#include <array>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "viewer/model/record_tree.h"
+
+// The reader's byte source: a cursor over the text, which ends at its length (NUL is a byte like
+// any other). Get returns the byte as 0..255.
+class BackStrStream {
+public:
+    explicit BackStrStream(std::string_view text)
+        : start(text.data()), current(text.data()), end(text.data() + text.size()) {}
+    bool HasMore() const { return current != end; }
+    int Get() { return static_cast<unsigned char>(*current++); }
+    // Steps back over the byte just read.
+    void Unget() { --current; }
+
+    const char* start;
+    const char* current;
+    const char* end;
+};
+
+// Reads up to and including the first `ch`; false when the text ends first.
+bool SkipToChar(BackStrStream& stream, char ch);
+
+// Two letters, column then row: 'a'-'z' are 0-25 and 'A'-'Z' 26-51; "tt" and "" are a pass;
+// one byte fails (out unchanged); later bytes are ignored. No range check.
+bool ParsePoint(std::string_view text, BoardPoint& out);
+
+// The pieces between delimiter bytes; runs of delimiters count as one, no empty piece.
+std::vector<std::string> SplitTokens(std::string_view text, std::string_view delimiters);
+// A piece ends at a separator and the run of separators after it is skipped; a leading separator
+// gives one empty first piece; trailing separators give nothing.
+std::vector<std::string> SplitAtSeparators(std::string_view text, std::string_view separators);
+// SplitTokens, each piece read as atoi reads it.
+std::vector<int> SplitInts(std::string_view text, std::string_view delimiters);
+
+// The state of one SGF read: the stream, the double-byte rule and the reading of "tt".
+class SgfReader {
+public:
+    // `dbcs` asks for the double-byte rule; it applies only when RecordCodePage is a double-byte page.
+    SgfReader(std::string_view text, bool dbcs, GameTree* root);
+
+    BackStrStream stream;
+    GameTree* root;
+    bool dbcsRule = false;
+    std::array<bool, 256> leadByte{};
+
+    // Byte text of a value to wide text through the record code page of this read.
+    std::wstring ToWide(std::string_view bytes) const;
+    // ParsePoint, with "tt" as (19, 19) once the root node is known to be larger than 19 x 19.
+    // `wasTt` tells the caller that the point still depends on that decision.
+    bool ReadPoint(std::string_view text, BoardPoint& out, bool& wasTt) const;
+    // A "tt" read as a pass before the root node's size was known.
+    void NoteTtPass(PointValue* value);
+    // Called once the root node is complete (or known to be absent): fixes the noted passes.
+    void DecideBoardSize(const Node* rootNode);
+
+    // Scratch reused for every property, so reading allocates little.
+    std::string id;
+    std::vector<std::string> values;
+    std::size_t valueCount = 0;
+
+private:
+    enum class TtRule { Undecided, Pass, Point };
+    TtRule ttRule_ = TtRule::Undecided;
+    std::vector<PointValue*> ttPasses_;
+};

@@ -1,0 +1,267 @@
+#include "viewer/model/sgf_writer.h"
+
+#include <algorithm>
+#include <charconv>
+#include <utility>
+#include <vector>
+
+#include "platform/codepage.h"
+
+namespace {
+
+constexpr std::size_t kMaxLineLength = 78;
+
+// Pages in which text made only of ASCII characters is the same bytes: most record text is,
+// and it then needs no code-page call.
+bool IsAsciiTransparentPage(int codePage)
+{
+    switch (codePage) {
+    case 65001: case 874: case 932: case 936: case 949: case 950:
+    case 20866: case 21866: case 51932:
+        return true;
+    default:
+        return (codePage >= 1250 && codePage <= 1258) || (codePage >= 28591 && codePage <= 28599);
+    }
+}
+
+void BreakLine(SgfStream& stream, std::size_t& lineStart)
+{
+    stream.bytes += "\r\n";
+    lineStart = stream.Position();
+}
+
+// Raw values (properties outside the table, AP) keep ':' as it is, since it separates the parts of
+// composed values; ']' and '\' are escaped so that the value does not end early when read again.
+void WriteRawText(std::string& out, std::string_view bytes)
+{
+    for (char c : bytes) {
+        if (c == ']' || c == '\\')
+            out += '\\';
+        out += c;
+    }
+}
+
+void WriteInt(std::string& out, int value)
+{
+    char buffer[16];
+    auto [end, ec] = std::to_chars(buffer, buffer + sizeof buffer, value);
+    (void)ec;
+    out.append(buffer, end);
+}
+
+// As a default-formatted stream writes a double: general notation, 6 significant digits.
+void WriteReal(std::string& out, double value)
+{
+    char buffer[32];
+    auto [end, ec] = std::to_chars(buffer, buffer + sizeof buffer, value, std::chars_format::general, 6);
+    (void)ec;
+    out.append(buffer, end);
+}
+
+bool HasLargeBoard(const GameTree& tree)
+{
+    const GameTree* root = &tree;
+    while (root->parent)
+        root = root->parent;
+    if (root->nodes.empty())
+        return false;
+    const Property* size = root->nodes.front()->FindProperty(PROP_SZ);
+    const auto* point = size ? dynamic_cast<const PointValue*>(size->value.get()) : nullptr;
+    return point && point->x > 19 && point->y > 19;
+}
+
+char PointLetter(int coordinate)
+{
+    return coordinate < 26 ? static_cast<char>('a' + coordinate) : static_cast<char>('A' + coordinate - 26);
+}
+
+} // namespace
+
+std::string WideToRecordText(std::wstring_view text)
+{
+    if (IsAsciiTransparentPage(RecordCodePage) &&
+        std::all_of(text.begin(), text.end(), [](wchar_t c) { return c >= 0 && c < 0x80; }))
+        return std::string(text.begin(), text.end());
+    return platform::WideToBytes(text, RecordCodePage);
+}
+
+void WritePoint(std::string& out, BoardPoint point, bool passAsEmpty)
+{
+    if (point.x >= 0 && point.x < 52 && point.y >= 0 && point.y < 52) {
+        out += PointLetter(point.x);
+        out += PointLetter(point.y);
+    } else if (!passAsEmpty) {
+        out += "tt";
+    }
+}
+
+void WriteEscapedText(std::string& out, std::string_view bytes)
+{
+    // Runs without an escaped byte go out in one piece.
+    for (std::size_t start = 0;;) {
+        std::size_t special = bytes.find_first_of("]:\\", start);
+        out.append(bytes.substr(start, special - start));
+        if (special == std::string_view::npos)
+            return;
+        out += '\\';
+        out += bytes[special];
+        start = special + 1;
+    }
+}
+
+std::string Property::GetTextBytes() const
+{
+    if (auto* label = dynamic_cast<const PointTextValue*>(value.get()))
+        return label->GetTextBytes();
+    if (auto* text = dynamic_cast<const TextValue*>(value.get()))
+        return WideToRecordText(text->text);
+    return {};
+}
+
+std::string PointTextValue::GetTextBytes() const
+{
+    return WideToRecordText(text);
+}
+
+void GameTree::WriteSgf(std::string& out)
+{
+    SgfStream stream;
+    stream.bytes = std::move(out); // reuses the caller's buffer
+    stream.bytes.clear();
+    stream.passAsEmpty = HasLargeBoard(*this);
+    WriteGameTree(stream);
+    out = std::move(stream.bytes);
+}
+
+void GameTree::WriteGameTree(SgfStream& stream)
+{
+    // Depth first with an explicit stack: records may nest far deeper than the call stack allows.
+    std::vector<std::pair<GameTree*, std::size_t>> open;
+    stream.bytes += '(';
+    WriteSequence(stream);
+    open.emplace_back(this, 0);
+    while (!open.empty()) {
+        auto& [tree, next] = open.back();
+        if (next < tree->children.size()) {
+            GameTree* child = tree->children[next++].get();
+            stream.bytes += "\r\n(";
+            child->WriteSequence(stream);
+            open.emplace_back(child, 0);
+        } else {
+            stream.bytes += ')';
+            open.pop_back();
+        }
+    }
+}
+
+void GameTree::WriteSequence(SgfStream& stream)
+{
+    std::size_t lineStart = stream.Position() - 1; // the '(' just written
+    // The root node of a record ends its line, unless it is the whole record: "(;N[])".
+    bool breakAfterRoot = !parent && (nodes.size() > 1 || !children.empty());
+    for (std::size_t i = 0; i < nodes.size(); ++i) {
+        nodes[i]->Write(lineStart, stream);
+        if (breakAfterRoot && i == 0 && stream.Position() != lineStart)
+            BreakLine(stream, lineStart);
+    }
+}
+
+void Node::Write(std::size_t& lineStart, SgfStream& stream)
+{
+    if (stream.Position() - lineStart > kMaxLineLength)
+        BreakLine(stream, lineStart);
+    stream.bytes += ';';
+    // Stable, so that properties of one row keep their order and the output is always the same.
+    auto byRow = [](const std::unique_ptr<Property>& a, const std::unique_ptr<Property>& b) { return a->row < b->row; };
+    if (!std::is_sorted(begin(), end(), byRow)) // most nodes are; stable_sort would allocate anyway
+        std::stable_sort(begin(), end(), byRow);
+    if (empty()) {
+        stream.bytes += "N[]";
+        return;
+    }
+    int previousRow = -1;
+    for (std::size_t i = 0; i < size(); ++i) {
+        if (i > 0 && stream.Position() - lineStart > kMaxLineLength)
+            BreakLine(stream, lineStart);
+        const Property& property = *(*this)[i];
+        property.Write(previousRow, stream);
+        previousRow = property.row;
+    }
+}
+
+void Property::Write(int previousRow, SgfStream& stream) const
+{
+    std::string& out = stream.bytes;
+    if (row <= 0 || row >= kPropertyRows) {
+        const auto* unknown = dynamic_cast<const UnknownValue*>(value.get());
+        if (!unknown)
+            return;
+        out += unknown->id;
+        for (const std::wstring& raw : unknown->values) {
+            out += '[';
+            WriteRawText(out, WideToRecordText(raw));
+            out += ']';
+        }
+        return;
+    }
+
+    const PropertyInfo& info = PropertyTable[static_cast<std::size_t>(row)];
+    bool list = info.listKind == LIST_POINTS || info.listKind == LIST_LABELS;
+    if (!list || previousRow != row)
+        out += info.ID;
+
+    out += '[';
+    if (row == PROP_SZ) {
+        if (const auto* size = dynamic_cast<const PointValue*>(value.get())) {
+            WriteInt(out, size->x);
+            if (size->x != size->y) {
+                out += ':';
+                WriteInt(out, size->y);
+            }
+        }
+    } else if (row == PROP_AP) {
+        WriteRawText(out, GetTextBytes());
+    } else {
+        switch (info.valueType) {
+        case VALUE_NUMBER:
+            if (const auto* number = dynamic_cast<const NumberValue*>(value.get()))
+                WriteInt(out, number->number);
+            break;
+        case VALUE_REAL:
+            if (const auto* real = dynamic_cast<const RealValue*>(value.get()))
+                WriteReal(out, real->real);
+            break;
+        case VALUE_POINT:
+            if (const auto* point = dynamic_cast<const PointValue*>(value.get()))
+                WritePoint(out, point->Point(), stream.passAsEmpty);
+            break;
+        case VALUE_TEXT:
+            WriteEscapedText(out, GetTextBytes());
+            break;
+        case VALUE_POINT_TEXT:
+            if (const auto* label = dynamic_cast<const PointTextValue*>(value.get())) {
+                // A label needs two letters before its ':' to be read at all, even off the board.
+                WritePoint(out, label->Point());
+                out += ':';
+                WriteEscapedText(out, label->GetTextBytes());
+            }
+            break;
+        default:
+            break;
+        }
+    }
+    out += ']';
+}
+
+bool Node::SetApplicationStamp(bool force)
+{
+    if (const Property* ap = FindProperty(PROP_AP)) {
+        const auto* text = dynamic_cast<const TextValue*>(ap->value.get());
+        bool ours = text && text->text.find(L"Valdrin") != std::wstring::npos;
+        if (!ours && !force)
+            return false; // another program's record keeps that program's stamp
+        RemoveProperty(PROP_AP);
+    }
+    AddTextProperty(PROP_AP, std::wstring(ApplicationStamp));
+    return true;
+}

@@ -1,0 +1,485 @@
+#include "viewer/model/sgf_writer.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <chrono>
+#include <cstdlib>
+#include <functional>
+
+#include "platform/child_process.h"
+#include "viewer/model/record_file.h"
+#include "viewer/model/record_test_support.h"
+
+using namespace record_test;
+
+namespace {
+
+std::string Write(GameTree& tree)
+{
+    std::string out = "stale bytes";
+    tree.WriteSgf(out);
+    return out;
+}
+
+// Compares with the expected bytes committed under testdata/sgf_writer; with VALDRIN_UPDATE_GOLDEN
+// set the file is rewritten instead, so a deliberate change shows as a diff.
+void ExpectGolden(const std::string& name, const std::string& bytes)
+{
+    std::filesystem::path path = TestDataFolder() / "sgf_writer" / name;
+    if (std::getenv("VALDRIN_UPDATE_GOLDEN")) {
+        WriteFileBytes(path, bytes);
+        return;
+    }
+    ASSERT_TRUE(std::filesystem::exists(path)) << path;
+    EXPECT_EQ(bytes, ReadFileBytes(path)) << "golden file " << name;
+}
+
+std::unique_ptr<GameTree> Parse(std::string_view text, bool dbcs = false)
+{
+    auto tree = std::make_unique<GameTree>();
+    EXPECT_TRUE(tree->ParseText(RECORD_SGF, text, dbcs));
+    return tree;
+}
+
+void BuildEmptyRoot(GameTree& tree) { AddNode(tree); }
+
+void BuildRootAndMove(GameTree& tree)
+{
+    Node& root = AddNode(tree);
+    AddSize(root, 19, 19);
+    AddText(root, PROP_C, L"hi");
+    AddPoint(root, PROP_B, 3, 3);
+    AddPoint(AddNode(tree), PROP_W, 15, 15);
+}
+
+void BuildTwoChildren(GameTree& tree)
+{
+    AddSize(AddNode(tree), 19, 19);
+    AddPoint(AddNode(AddChild(tree)), PROP_B, 0, 0);
+    AddPoint(AddNode(AddChild(tree)), PROP_B, 1, 1);
+}
+
+void BuildLineBreaks(GameTree& tree)
+{
+    AddSize(AddNode(tree), 19, 19);
+    for (int i = 0; i < 30; ++i)
+        AddPoint(AddNode(tree), PROP_B, 0, 0);
+    GameTree& child = AddChild(tree);
+    for (int i = 0; i < 30; ++i)
+        AddPoint(AddNode(child), PROP_B, 0, 0);
+}
+
+void BuildValues(GameTree& tree)
+{
+    Node& root = AddNode(tree);
+    AddReal(root, PROP_KM, 6.5);
+    AddSize(root, 19, 13);
+    AddUnknown(root, "XY", {L"1", L"2"});
+
+    Node& move = AddNode(tree);
+    AddText(move, PROP_C, L"a]b:c\\d");
+    AddPoint(move, PROP_AW, 1, 0);
+    AddPoint(move, PROP_AB, 0, 0);
+    AddNumber(move, PROP_MN, 12);
+    AddPoint(move, PROP_AB, 1, 1);
+    AddPoint(move, PROP_B, -1, -1);
+    AddPoint(move, PROP_AW, 2, 2);
+
+    Node& label = AddNode(tree);
+    AddReal(label, PROP_KM, 7);
+    AddLabel(label, 3, 4, L"x:y");
+
+    Node& numbers = AddNode(tree);
+    AddReal(numbers, PROP_KM, 0.5);
+    AddSize(numbers, 9, 9);
+    AddText(numbers, PROP_N, L"");
+    AddReal(numbers, PROP_WL, 375);
+    AddReal(numbers, PROP_BL, 2.75);
+}
+
+void BuildRawValuesAndLargePoints(GameTree& tree)
+{
+    Node& root = AddNode(tree);
+    AddSize(root, 21, 21);
+    AddText(root, PROP_AP, L"x]y:1");
+    AddUnknown(root, "XY", {L"a]b\\c"});
+    AddPoint(AddNode(tree), PROP_B, 19, 19);
+    AddPoint(AddNode(tree), PROP_W, -1, -1);
+    AddPoint(AddNode(tree), PROP_B, 30, 2);
+    AddPoint(AddNode(tree), PROP_W, 0, 51);
+}
+
+} // namespace
+
+TEST(SgfWriter, GoldenFiles)
+{
+    CodePageScope codePage(65001);
+    const struct {
+        const char* file;
+        std::function<void(GameTree&)> build;
+    } cases[] = {
+        {"empty_root.sgf", BuildEmptyRoot},
+        {"root_and_move.sgf", BuildRootAndMove},
+        {"two_children.sgf", BuildTwoChildren},
+        {"line_breaks.sgf", BuildLineBreaks},
+        {"values.sgf", BuildValues},
+        {"raw_values_and_large_points.sgf", BuildRawValuesAndLargePoints},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.file);
+        GameTree tree;
+        c.build(tree);
+        ExpectGolden(c.file, Write(tree));
+    }
+}
+
+TEST(SgfWriter, PointsAndEscapes)
+{
+    const struct {
+        BoardPoint point;
+        const char* normal;
+        const char* large;
+    } points[] = {
+        {{0, 0}, "aa", "aa"},     {{25, 18}, "zs", "zs"},  {{19, 19}, "tt", "tt"}, {{26, 51}, "AZ", "AZ"},
+        {{-1, -1}, "tt", ""},     {{3, -1}, "tt", ""},     {{52, 0}, "tt", ""},
+    };
+    for (const auto& p : points) {
+        SCOPED_TRACE(testing::Message() << p.point.x << "," << p.point.y);
+        std::string normal = "[", large = "[";
+        WritePoint(normal, p.point);
+        WritePoint(large, p.point, true);
+        EXPECT_EQ(normal, std::string("[") + p.normal);
+        EXPECT_EQ(large, std::string("[") + p.large);
+    }
+
+    std::string escaped;
+    WriteEscapedText(escaped, std::string_view("a]b:c\\d\r\n\0e", 12));
+    EXPECT_EQ(escaped, std::string("a\\]b\\:c\\\\d\r\n\0e", 15));
+}
+
+TEST(SgfWriter, SortsEachNodeInPlaceKeepingEqualRowsInOrder)
+{
+    CodePageScope codePage(65001);
+    GameTree tree;
+    Node& root = AddNode(tree);
+    AddText(root, PROP_C, L"first");
+    AddPoint(root, PROP_B, 3, 3);
+    AddUnknown(root, "XX", {L"1"});
+    AddPoint(root, PROP_AB, 0, 0);
+    AddText(root, PROP_C, L"second");
+    AddUnknown(root, "AA", {L"2"});
+    for (int i = 0; i < 20; ++i)
+        AddPoint(root, PROP_TR, i, 0);
+
+    std::string bytes = Write(tree);
+    std::vector<std::string> order;
+    for (const auto& property : root)
+        order.push_back(Describe(*property));
+    std::vector<std::string> expected = {"XX=1", "AA=2", "B=3,3", "AB=0,0", "C=first", "C=second"};
+    for (int i = 0; i < 20; ++i)
+        expected.push_back("TR=" + std::to_string(i) + ",0");
+    EXPECT_EQ(order, expected);
+    // Repeated rows of a point list share one identifier; other rows repeat theirs.
+    EXPECT_NE(bytes.find("C[first]C[second]TR[aa][ba][ca]"), std::string::npos) << bytes;
+}
+
+TEST(SgfWriter, VariationBelowTheRootHasNoRootBreakAndKnowsTheBoard)
+{
+    CodePageScope codePage(65001);
+    GameTree tree;
+    AddSize(AddNode(tree), 21, 21);
+    GameTree& child = AddChild(tree);
+    AddPoint(AddNode(child), PROP_B, -1, -1);
+    AddPoint(AddNode(child), PROP_W, 19, 19);
+    AddLabel(*child.nodes.back(), -1, -1, L"x");
+    // The pass form comes from the root's SZ even when only the branch is written; a label keeps
+    // two letters, or it would not be read back at all.
+    EXPECT_EQ(Write(child), "(;B[];W[tt]LB[tt:x])");
+
+    GameTree small;
+    AddSize(AddNode(small), 19, 19);
+    GameTree& smallChild = AddChild(small);
+    AddPoint(AddNode(smallChild), PROP_B, -1, -1);
+    AddPoint(AddNode(smallChild), PROP_W, 3, 3);
+    EXPECT_EQ(Write(smallChild), "(;B[tt];W[dd])");
+}
+
+TEST(SgfWriter, ValuesSurviveSaveAndReopen)
+{
+    CodePageScope codePage(65001);
+    TempFolder folder;
+    const struct {
+        const char* name;
+        std::function<void(GameTree&)> build;
+    } cases[] = {
+        {"stone at (19, 19) and a pass on 21 x 21",
+         [](GameTree& t) {
+             AddSize(AddNode(t), 21, 21);
+             AddPoint(AddNode(t), PROP_B, 19, 19);
+             AddPoint(AddNode(t), PROP_W, -1, -1);
+             AddPoint(AddNode(t), PROP_B, 20, 0);
+         }},
+        {"point (30, 2) under SZ[40]",
+         [](GameTree& t) {
+             AddSize(AddNode(t), 40, 40);
+             AddPoint(AddNode(t), PROP_B, 30, 2);
+             AddLabel(*t.nodes.back(), 39, 39, L"z");
+         }},
+        {"row-0 value a]b\\c",
+         [](GameTree& t) { AddUnknown(AddNode(t), "XY", {L"a]b\\c", L"p:q"}); }},
+        {"AP text holding ']'",
+         [](GameTree& t) { AddText(AddNode(t), PROP_AP, L"Other]Program\\:2"); }},
+        {"texts with every escaped byte",
+         [](GameTree& t) {
+             Node& n = AddNode(t);
+             AddText(n, PROP_C, L"a]b:c\\d\r\nline\\");
+             AddLabel(n, 1, 2, L"]\\"); // the reader keeps a label's text only up to a ':'
+             AddText(n, PROP_GN, L"]");
+         }},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        GameTree original;
+        c.build(original);
+        std::wstring path = WidePath(folder / "record.sgf");
+        ASSERT_TRUE(original.SaveFile(path));
+        GameTree reopened;
+        ASSERT_TRUE(reopened.LoadFile(path, false));
+        EXPECT_EQ(DescribeTree(reopened), DescribeTree(original));
+    }
+}
+
+TEST(SgfWriter, TextGoesOutInTheRecordCodePage)
+{
+    GameTree tree;
+    // U+4E2D U+6587, and U+8A31 whose Big5 form ends in the byte 0x5C.
+    AddText(AddNode(tree), PROP_C, L"\u4e2d\u6587\u8a31");
+    {
+        CodePageScope codePage(936);
+        EXPECT_EQ(Write(tree), "(;C[\xd6\xd0\xce\xc4\xd4\x53])");
+    }
+    {
+        CodePageScope codePage(950);
+        std::string big5 = Write(tree);
+        EXPECT_EQ(big5, "(;C[\xa4\xa4\xa4\xe5\xb3\x5c\x5c])");
+        // Read back with and without the double-byte rule, the text is the same.
+        for (bool dbcs : {false, true}) {
+            auto reread = Parse(big5, dbcs);
+            EXPECT_EQ(DescribeTree(*reread), DescribeTree(tree)) << "dbcs " << dbcs;
+        }
+    }
+}
+
+TEST(SgfWriter, ReadInOneCodePageSavedInAnother)
+{
+    // U+4E2D U+6587 U+4EEC in GB bytes; U+4EEC has no Big5 form.
+    const std::string gb = "(;C[\xd6\xd0\xce\xc4\xc3\xc7:])";
+    CodePageScope codePage(936);
+    auto tree = Parse(gb);
+    EXPECT_EQ(Write(*tree), "(;C[\xd6\xd0\xce\xc4\xc3\xc7\\:])") << "the same bytes, and the escape";
+    RecordCodePage = 950;
+    EXPECT_EQ(Write(*tree), "(;C[\xa4\xa4\xa4\xe5?\\:])");
+}
+
+TEST(SgfWriter, ApplicationStamp)
+{
+    const struct {
+        const wchar_t* existing; // nullptr: no AP
+        bool force;
+        bool stamped;
+        const char* after;
+    } cases[] = {
+        {nullptr, false, true, "AP=Valdrin:3.9.4"},
+        {nullptr, true, true, "AP=Valdrin:3.9.4"},
+        {L"Other:1.0", false, false, "AP=Other:1.0"},
+        {L"Other:1.0", true, true, "AP=Valdrin:3.9.4"},
+        {L"Valdrin:1.2.3", false, true, "AP=Valdrin:3.9.4"},
+        {L"My Valdrin build", false, true, "AP=Valdrin:3.9.4"},
+        {L"valdrin:1.0", false, false, "AP=valdrin:1.0"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.existing ? Narrow(c.existing) : "no AP");
+        GameTree tree;
+        Node& root = AddNode(tree);
+        AddText(root, PROP_GN, L"game");
+        if (c.existing)
+            AddText(root, PROP_AP, c.existing);
+        EXPECT_EQ(root.SetApplicationStamp(c.force), c.stamped);
+        // A new stamp goes to the end of the list; the writer puts it in row order.
+        EXPECT_EQ(Describe(root), std::string("GN=game ") + c.after);
+    }
+}
+
+TEST(SgfWriter, DeepNestingWritesAndReadsBack)
+{
+    CodePageScope codePage(65001);
+    constexpr int kDepth = 100000;
+    GameTree tree;
+    AddPoint(AddNode(tree), PROP_B, 0, 0);
+    GameTree* tip = &tree;
+    for (int i = 0; i < kDepth; ++i) {
+        tip = &AddChild(*tip);
+        AddPoint(AddNode(*tip), (i % 2) ? PROP_B : PROP_W, i % 19, 0);
+    }
+    std::string bytes = Write(tree);
+    EXPECT_EQ(std::count(bytes.begin(), bytes.end(), '('), kDepth + 1);
+    EXPECT_EQ(bytes.substr(bytes.size() - 3), ")))");
+
+    auto reread = Parse(bytes);
+    EXPECT_EQ(Write(*reread), bytes);
+}
+
+// ---- real records: Debian's goban-original-games, judged by GNU Go ----
+
+namespace {
+
+const std::filesystem::path kRecordFolder = "/usr/share/goban";
+
+std::vector<std::filesystem::path> RealRecords()
+{
+    std::vector<std::filesystem::path> files;
+    std::error_code ec;
+    for (const auto& entry : std::filesystem::directory_iterator(kRecordFolder, ec))
+        if (entry.is_regular_file())
+            files.push_back(entry.path());
+    std::sort(files.begin(), files.end());
+    return files;
+}
+
+// GNU Go on GTP: one process answers every question of a test.
+class GnuGo {
+public:
+    bool Start()
+    {
+        std::string program = platform::FindExecutable("gnugo");
+        return !program.empty() && process_.Start({program, "--mode", "gtp", "--quiet"});
+    }
+    ~GnuGo()
+    {
+        if (process_.IsRunning()) {
+            Ask("quit");
+            process_.Wait(std::chrono::seconds(5));
+        }
+    }
+
+    // The answer without its "= " or "? " and the blank line after it; `ok` tells which.
+    std::string Ask(const std::string& command, bool* ok = nullptr)
+    {
+        if (!process_.Write(command + "\n"))
+            return {};
+        while (pending_.find("\n\n") == std::string::npos) {
+            auto chunk = process_.Read(platform::ChildProcess::Stream::Output, 65536, std::chrono::seconds(30));
+            if (!chunk || chunk->empty())
+                return {};
+            for (char c : *chunk)
+                if (c != '\r')
+                    pending_ += c;
+        }
+        std::size_t end = pending_.find("\n\n");
+        std::string answer = pending_.substr(0, end);
+        pending_.erase(0, end + 2);
+        if (ok)
+            *ok = answer.rfind("=", 0) == 0;
+        return answer.size() >= 2 ? answer.substr(2) : std::string();
+    }
+
+private:
+    platform::ChildProcess process_;
+    std::string pending_;
+};
+
+} // namespace
+
+TEST(SgfWriterRealRecords, RoundTripKeepsTreeAndBytes)
+{
+    std::vector<std::filesystem::path> files = RealRecords();
+    if (files.empty())
+        GTEST_SKIP() << "goban-original-games is not installed (scripts/deps installs it)";
+    EXPECT_EQ(files.size(), 596u);
+    CodePageScope codePage(65001);
+    for (const auto& file : files) {
+        SCOPED_TRACE(file.string());
+        GameTree first;
+        ASSERT_TRUE(first.LoadFile(WidePath(file), false));
+        std::string bytes = Write(first); // sorts first's nodes in place
+        auto second = Parse(bytes);
+        EXPECT_EQ(DescribeTree(*second), DescribeTree(first));
+        EXPECT_EQ(Write(*second), bytes);
+    }
+}
+
+TEST(SgfWriterRealRecords, GnuGoReadsTheWrittenFilesAsTheOriginals)
+{
+    std::vector<std::filesystem::path> files = RealRecords();
+    if (files.empty())
+        GTEST_SKIP() << "goban-original-games is not installed (scripts/deps installs it)";
+    GnuGo gnugo;
+    ASSERT_TRUE(gnugo.Start()) << "gnugo is not installed (scripts/deps installs it)";
+    CodePageScope codePage(65001);
+    TempFolder folder;
+    std::filesystem::path written = folder / "written.sgf";
+    for (const auto& file : files) {
+        SCOPED_TRACE(file.string());
+        GameTree tree;
+        ASSERT_TRUE(tree.LoadFile(WidePath(file), false));
+        ASSERT_TRUE(tree.SaveFile(WidePath(written)));
+
+        bool ok = false;
+        gnugo.Ask("loadsgf " + file.string(), &ok);
+        ASSERT_TRUE(ok) << "GNU Go cannot read the original";
+        std::string expected = gnugo.Ask("move_history");
+        std::string answer = gnugo.Ask("loadsgf " + written.string(), &ok);
+        ASSERT_TRUE(ok) << answer;
+        EXPECT_EQ(gnugo.Ask("move_history"), expected);
+        EXPECT_FALSE(expected.empty());
+    }
+}
+
+TEST(SgfWriterRealRecords, PositionsThatGnuGoPrintsComeBackWhole)
+{
+    std::vector<std::filesystem::path> files = RealRecords();
+    if (files.empty())
+        GTEST_SKIP() << "goban-original-games is not installed (scripts/deps installs it)";
+    GnuGo gnugo;
+    ASSERT_TRUE(gnugo.Start()) << "gnugo is not installed (scripts/deps installs it)";
+    CodePageScope codePage(65001);
+    TempFolder folder;
+    const std::filesystem::path printed = folder / "printed.sgf";
+    const std::filesystem::path written = folder / "written.sgf";
+    // What GNU Go sees in a file: the side to move and both colours' stones.
+    auto position = [&gnugo](const std::filesystem::path& file, bool& ok) {
+        std::string toMove = gnugo.Ask("loadsgf " + file.string(), &ok);
+        return toMove + " | " + gnugo.Ask("list_stones black") + " | " + gnugo.Ask("list_stones white");
+    };
+    std::size_t withKo = 0;
+    for (std::size_t i = 0; i < files.size(); ++i) {
+        SCOPED_TRACE(files[i].string());
+        bool ok = false;
+        gnugo.Ask("loadsgf " + files[i].string() + " " + std::to_string(20 + i % 150), &ok);
+        ASSERT_TRUE(ok);
+        gnugo.Ask("printsgf " + printed.string(), &ok);
+        ASSERT_TRUE(ok);
+
+        GameTree tree;
+        ASSERT_TRUE(tree.LoadFile(WidePath(printed), false));
+        ASSERT_TRUE(tree.SaveFile(WidePath(written)));
+        std::string bytes = ReadFileBytes(written);
+        auto reread = Parse(bytes);
+        EXPECT_EQ(DescribeTree(*reread), DescribeTree(tree));
+        EXPECT_EQ(Write(*reread), bytes);
+
+        std::string expected = position(printed, ok);
+        ASSERT_TRUE(ok);
+        // GNU Go's private IL (points illegal for the side to move) must follow the stones when
+        // GNU Go reads it, but properties outside the table are written first: GNU Go aborts on
+        // such a file. The round trip above still holds for them.
+        if (bytes.find("IL[") != std::string::npos) {
+            ++withKo;
+            continue;
+        }
+        EXPECT_EQ(position(written, ok), expected);
+        EXPECT_TRUE(ok);
+    }
+    EXPECT_LT(withKo, files.size() / 2) << "most positions are checked by GNU Go";
+}

@@ -263,6 +263,17 @@ void ChildProcess::Terminate()
     CloseFd(err_);
 }
 
+int ChildProcess::Release()
+{
+    const int pid = pid_ > 0 && !exitCode_ ? pid_ : -1;
+    CloseFd(in_);
+    CloseFd(out_);
+    CloseFd(err_);
+    pid_ = -1;
+    exitCode_.reset();
+    return pid;
+}
+
 std::string FindExecutable(const std::string& name)
 {
     if (name.empty())

@@ -34,6 +34,11 @@ public:
     std::optional<int> Wait(std::chrono::milliseconds timeout);
     void Terminate();
     int Pid() const { return pid_; }
+    // The parent's read end of a stream, for callers that poll several descriptors; -1 when closed.
+    int StreamFd(Stream stream) const { return stream == Stream::Output ? out_ : err_; }
+    // Gives the child up without ending it: the pipes are closed and the object forgets it.
+    // The pid of a child not yet reaped, which the caller must reap; -1 otherwise.
+    int Release();
 
 private:
     int pid_ = -1;

@@ -1,0 +1,95 @@
+#pragma once
+// The board renderer of the board view, printing and save as picture: its copy of the drawing
+// options, the layout of the last rectangle, the transforms and hit test, the fonts, the glyph
+// cache and the stone pictures. The geometry itself is in board_geometry.*.
+#include <array>
+#include <random>
+#include <string>
+#include <vector>
+
+#include <wx/bitmap.h>
+#include <wx/dcmemory.h>
+#include <wx/font.h>
+
+#include "platform/win32_types.h"
+#include "viewer/model/options.h"
+#include "viewer/model/record_tree.h"
+#include "viewer/ui/board_geometry.h"
+#include "viewer/ui/go_marker.h"
+#include "viewer/ui/image_file.h"
+
+class GoEditor;
+
+class CBoardDrawer : public BoardLayout {
+public:
+    // Glyph cache: 22 glyph types x 3 background variants.
+    static constexpr int kGlyphTypes = 22;
+    static constexpr int kBackgroundVariants = 3;
+    enum BackgroundVariant { ON_BLACK_STONE = 0, ON_WHITE_STONE = 1, ON_BOARD = 2 };
+
+    // A memory bitmap the drawer paints into or from.
+    struct Surface {
+        wxMemoryDC dc;
+        wxBitmap bitmap;
+        int width = -1;
+        int height = -1;
+    };
+
+    CBoardDrawer();
+    ~CBoardDrawer();
+    CBoardDrawer(const CBoardDrawer&) = delete;
+    CBoardDrawer& operator=(const CBoardDrawer&) = delete;
+
+    // Fits the editor's board into `rect`: the layout members, the fonts and (for random picture
+    // stones) the random table. Nothing without an editor.
+    void Layout(const RECT& rect);
+    // The hit test: the board point under a pixel, possibly outside the board.
+    BoardPoint PixelToPoint(int px, int py) const;
+    // Board point -> display point, in place.
+    void BoardToDisplay(int& x, int& y) const;
+    // Display point -> board point, in place, on any grid.
+    static void DisplayToBoard(int cols, int rows, int& x, int& y, int rotate, bool flipHorz, bool flipVert);
+    // Centre pixel and cell of a display point, or of a board point when isDisplay is false.
+    POINT PointCentre(int x, int y, bool isDisplay) const;
+    RECT PointRect(int x, int y, bool isDisplay) const;
+    static std::wstring CoordinateLabel(int index, int count, bool numeric, bool reversed);
+
+    // The cached glyph of a type, background variant and (random stones) variant index; made on
+    // demand when `create` is true.
+    GoMarker* GetMarker(int type, int variant, int index, bool create);
+    // The glyph with its ink, background and size set for drawing.
+    GoMarker* PrepareMarker(int type, int variant, int pitch, COLORREF boardColour, int index);
+    // The colour standing for the board surface: the picture's average or the board colour.
+    COLORREF BoardTone() const;
+    // Display grid of the editor's board.
+    int Columns() const;
+    int Rows() const;
+
+    bool printing = false;
+    bool picture = false;
+    ViewOptions options;
+    GoEditor* editor = nullptr; // not owned
+
+    wxFont numberFont;
+    wxFont narrowNumberFont;
+    wxFont labelFont;
+    wxFont coordFont;
+    wxFont commentFont;      // made on first use by the comment strip
+    wxFont commentTitleFont; // made on first use by the comment strip
+
+    autoreleaselist<GoMarker> markerCache;
+    std::array<autoreleaselist<GoMarkerStone>, 2> randomStones; // black, white
+    std::array<ImageFile, 2> stonePictures;                     // black, white
+    std::vector<int> randomTable;
+    Surface boardSurface;
+    Surface offscreen;
+    COLORREF boardPictureColour = 0;
+
+private:
+    void MakeFonts();
+    int RandomCount(bool black) const;
+
+    int fontPitch = -1; // the pitch and print mode the fonts were made for
+    bool fontPrinting = false;
+    std::mt19937 randomEngine;
+};

@@ -167,6 +167,17 @@ bool FileExists(std::string_view path)
     return ::stat(Normalise(path).c_str(), &st) == 0 && !S_ISDIR(st.st_mode);
 }
 
+bool CanWriteFile(std::string_view path)
+{
+    return FileExists(path) && ::access(Normalise(path).c_str(), W_OK) == 0;
+}
+
+bool IsSymbolicLink(std::string_view path)
+{
+    struct stat st {};
+    return ::lstat(Normalise(path).c_str(), &st) == 0 && S_ISLNK(st.st_mode);
+}
+
 bool FolderExists(std::string_view path)
 {
     struct stat st {};

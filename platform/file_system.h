@@ -26,6 +26,10 @@ std::string TempFolder();
 std::string PrivateTempFolder();
 
 bool FileExists(std::string_view path);
+// Whether the user may write the existing file (access W_OK); creates nothing, follows links.
+bool CanWriteFile(std::string_view path);
+// Whether the path itself is a symbolic link (the link is not followed).
+bool IsSymbolicLink(std::string_view path);
 bool FolderExists(std::string_view path);
 std::optional<std::uint64_t> FileSize(std::string_view path);
 bool CreateFolders(std::string_view path); // with parents; true when it exists afterwards

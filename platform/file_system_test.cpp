@@ -113,6 +113,26 @@ TEST_F(FileSystemTest, ExistsSizeCreateRenameDelete)
     EXPECT_FALSE(DeleteFile(dir_ + "b.txt"));
 }
 
+TEST_F(FileSystemTest, WriteProbeAndLinkTestCreateNothing)
+{
+    Put("w.txt", "data");
+    EXPECT_TRUE(CanWriteFile(dir_ + "w.txt"));
+    EXPECT_FALSE(CanWriteFile(dir_ + "gone.txt"));
+    EXPECT_FALSE(FileExists(dir_ + "gone.txt")); // the probe made no file
+    EXPECT_FALSE(CanWriteFile(dir_));            // a folder is not a writable file
+    if (::geteuid() != 0) {
+        ASSERT_EQ(::chmod((dir_ + "w.txt").c_str(), 0444), 0);
+        EXPECT_FALSE(CanWriteFile(dir_ + "w.txt"));
+    }
+
+    ASSERT_EQ(::symlink((dir_ + "w.txt").c_str(), (dir_ + "link").c_str()), 0);
+    ASSERT_EQ(::symlink((dir_ + "none").c_str(), (dir_ + "dangling").c_str()), 0);
+    EXPECT_TRUE(IsSymbolicLink(dir_ + "link"));
+    EXPECT_TRUE(IsSymbolicLink(dir_ + "dangling"));
+    EXPECT_FALSE(IsSymbolicLink(dir_ + "w.txt"));
+    EXPECT_FALSE(IsSymbolicLink(dir_ + "none"));
+}
+
 TEST_F(FileSystemTest, ReadWholeFileHonoursTheCap)
 {
     Put("data", std::string("ab\0cd", 5));

@@ -118,6 +118,9 @@ public:
     // The general group (with `optionTabIndex`, `commentColor` and the window placement).
     void ExchangeGeneral(ExchangeMode mode, platform::SettingsStore& store = platform::SettingsStore::User());
 
+    // The product's web page: the Chinese page for languages 1 and 2, else the English one.
+    std::wstring GetWebPageUrl() const;
+
     // installFolder + "/valdrinopt.xml".
     std::wstring XmlFilePath() const;
     // Appends the file's shortcuts and recent files. A missing or unreadable file, or one without

@@ -1,0 +1,52 @@
+#pragma once
+// The document of the record editor. It holds no record itself: the record lives in the editing
+// engine, of which exactly one exists at a time (theEditor). The document makes a new engine for
+// New and Open, attaches the frame and views to it, keeps the old engine until the new one has
+// loaded, decides whether an opened file is read-only, saves the record as SGF and answers the
+// engine's requests for a typed text.
+#include <string>
+#include <string_view>
+
+#include "viewer/model/go_editor.h"
+#include "viewer/model/update_sink.h"
+#include "viewer/ui/sdi_framework.h"
+
+class CVrnDoc : public CDocument, public UpdateSink, public IGoEditorUIHelper {
+public:
+    CVrnDoc();
+    // Deletes the engine with its record.
+    ~CVrnDoc() override;
+
+    bool IsModified() override;
+    void SetModifiedFlag(bool modified = true) override;
+    bool OnNewDocument() override;
+    bool OnOpenDocument(const std::wstring& path) override;
+    void OnCloseDocument() override;
+    void Serialize(CArchive& archive) override;
+    // Names of an SGF type are saved in place; any other name is asked again, proposed with ".sgf".
+    bool DoFileSave() override;
+    // Proposes the path, else the record's players and date, with ".sgf".
+    void OnFileSaveAs() override;
+    // Reads the file again as one undoable change.
+    void OnReload();
+    void OnUpdateReload(wxUpdateUIEvent& event);
+
+    // Attaches the frame, the views, the branch tip, the slider and then the document to the engine.
+    void AttachSinks(GoEditor* editor);
+    // Stores the current position of the open file in the recent-file list.
+    void RememberPosition();
+    bool AskText(const std::wstring& prompt, std::wstring& text) override;
+
+    bool vsGnuGo = false; // New makes a record for a game against GNU Go
+
+private:
+    GoEditor* CreateEditor();
+    // New; `allowTryPlayFile` lets a try-play instance open its temporary file instead.
+    bool NewRecord(bool allowTryPlayFile);
+};
+
+// The temporary file of a try-play instance, in the user's private temporary folder; empty when
+// that folder cannot be made safely.
+std::wstring TempSgfPath();
+// Writes the try-play file: a link planted in its place is removed first, never written through.
+bool WriteTempSgfFile(std::string_view bytes);

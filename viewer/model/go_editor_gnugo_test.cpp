@@ -1,0 +1,108 @@
+// Moves against the engine, judged by GNU Go itself: a move the editor lets the user play in a
+// game against GNU Go must be one GNU Go accepts, or the two fall out of step.
+#include "viewer/model/go_editor.h"
+
+#include <chrono>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include <gtest/gtest.h>
+
+#include "platform/child_process.h"
+#include "viewer/model/go_editor_test_support.h"
+
+namespace {
+
+class Gtp {
+public:
+    bool Start(const std::string& program) { return child_.Start({program, "--mode", "gtp"}); }
+    ~Gtp()
+    {
+        child_.Write("quit\n");
+        child_.CloseInput();
+        if (!child_.Wait(std::chrono::seconds(5)))
+            child_.Terminate();
+    }
+
+    // The answer without "= ", or nothing when the command failed or no answer came.
+    std::optional<std::string> Ask(const std::string& command)
+    {
+        if (!child_.Write(command + "\n"))
+            return std::nullopt;
+        for (;;) {
+            const std::size_t end = pending_.find("\n\n");
+            if (end != std::string::npos) {
+                std::string response = pending_.substr(0, end);
+                pending_.erase(0, end + 2);
+                if (!response.starts_with("="))
+                    return std::nullopt;
+                return response.size() > 2 ? response.substr(2) : std::string();
+            }
+            auto chunk = child_.Read(platform::ChildProcess::Stream::Output, 4096, std::chrono::seconds(20));
+            if (!chunk || chunk->empty())
+                return std::nullopt;
+            pending_ += *chunk;
+        }
+    }
+
+private:
+    platform::ChildProcess child_;
+    std::string pending_;
+};
+
+// GTP vertex of a board point: the letter I is skipped and rows count from the bottom.
+std::string Vertex(const GoEditor& editor, int x, int y)
+{
+    static const std::string columns = "ABCDEFGHJKLMNOPQRSTUVWXYZ";
+    return columns[static_cast<std::size_t>(x)] + std::to_string(editor.cy - y);
+}
+
+struct GnuGoJudge : editor_test::EditorFixture {};
+
+TEST_F(GnuGoJudge, MovesAgainstTheEngineAreTheOnesGnuGoFindsLegal)
+{
+    const std::string gnugo = platform::FindExecutable("gnugo");
+    if (gnugo.empty())
+        GTEST_SKIP() << "GNU Go is not installed; scripts/deps installs it";
+    Gtp gtp;
+    ASSERT_TRUE(gtp.Start(gnugo));
+
+    constexpr std::string_view kKoShape = "(;SZ[9]AB[ba][ab][bc]AW[ca][bb][db][cc];B[cb]";
+    struct Case {
+        const char* name;
+        std::string sgf;
+        int x, y; // White's move
+        bool legal;
+    };
+    const std::vector<Case> cases = {
+        {"an immediate ko retake", std::string(kKoShape) + ")", 1, 1, false},
+        {"a ko retake after a threat and its answer", std::string(kKoShape) + ";W[ee];B[ff])", 1, 1, true},
+        {"a suicide", "(;SZ[9]AB[ba][ab];B[ee])", 0, 0, false},
+        {"a capture without liberties of its own", "(;SZ[9]AB[ba][ab]AW[ca][bb];B[ee])", 0, 0, true},
+        {"a plain move", "(;SZ[9];B[ee])", 2, 2, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Attach(c.sgf);
+        ASSERT_TRUE(gtp.Ask("boardsize " + std::to_string(editor.cx)));
+        ASSERT_TRUE(gtp.Ask("clear_board"));
+        for (const auto& node : editor.root->nodes)
+            for (const auto& property : *node) {
+                const auto* point = dynamic_cast<const PointValue*>(property->value.get());
+                if (!point || property->row == PROP_SZ)
+                    continue;
+                const bool black = property->row == PROP_B || property->row == PROP_AB;
+                ASSERT_TRUE(gtp.Ask(std::string("play ") + (black ? "black " : "white ") +
+                                    Vertex(editor, point->x, point->y)));
+            }
+        ASSERT_TRUE(editor.GoToLastMove());
+        const auto answer = gtp.Ask("is_legal white " + Vertex(editor, c.x, c.y));
+        ASSERT_TRUE(answer);
+        EXPECT_EQ(*answer, c.legal ? "1" : "0") << "GNU Go's view";
+        editor.mode = MODE_PLAY_ENGINE;
+        EXPECT_EQ(editor.PlayMove(c.x, c.y, PROP_W), c.legal);
+    }
+}
+
+} // namespace

@@ -2,8 +2,29 @@
 
 #include <algorithm>
 
+#include "study/data/position_stat_store.h"
+#include "study/data/position_store.h"
 #include "study/data/symmetry.h"
 #include "study/data/weighted_picker.h"
+
+bool CLibraryOpeningBook::FindContinuations(const CBoard& position, int side, int& transformType,
+                                            std::vector<BookContinuation>& continuations)
+{
+    continuations.clear();
+    transformType = -1;
+    CPositionRecord query;
+    if (!query.board.Assign(position))
+        return false;
+    query.side = static_cast<std::uint8_t>(side);
+    if (!positions.FindWithSymmetry(query, transformType))
+        return false;
+    CPositionStat stat;
+    if (!statistics.ReadStat(query.id, stat))
+        return false;
+    for (const auto& move : stat.moves)
+        continuations.push_back({move->move, static_cast<int>(move->games.size())});
+    return true;
+}
 
 int PickBookMove(IOpeningBook& book, const CBoard& position, int side, std::mt19937& random)
 {

@@ -21,6 +21,26 @@ public:
                                    std::vector<BookContinuation>& continuations) = 0;
 };
 
+class CPositionStore;
+class CPositionStatStore;
+
+// The book over a whole-board library and its statistics (the program's GFP.dat and GFPStat.dat:
+// theGfpStore, theGfpStatStore). The stores take their own locks, so the worker thread may read
+// them while the interface thread does.
+class CLibraryOpeningBook : public IOpeningBook {
+public:
+    CLibraryOpeningBook(const CPositionStore& positions, const CPositionStatStore& statistics)
+        : positions(positions), statistics(statistics)
+    {
+    }
+    bool FindContinuations(const CBoard& position, int side, int& transformType,
+                           std::vector<BookContinuation>& continuations) override;
+
+private:
+    const CPositionStore& positions;
+    const CPositionStatStore& statistics;
+};
+
 // A book move for a 19 x 19 position: continuations sorted by games (most first, ties by the
 // higher point), mapped back onto the query's orientation, one picked by weight. -1 when none.
 int PickBookMove(IOpeningBook& book, const CBoard& position, int side, std::mt19937& random);

@@ -40,6 +40,7 @@ CBoardDrawer::CBoardDrawer()
     : randomEngine(static_cast<std::mt19937::result_type>(
           std::chrono::steady_clock::now().time_since_epoch().count()))
 {
+    ReloadOptions();
 }
 
 CBoardDrawer::~CBoardDrawer()

@@ -12,6 +12,7 @@
 #include <wx/font.h>
 
 #include "platform/win32_types.h"
+#include "viewer/model/go_board.h"
 #include "viewer/model/options.h"
 #include "viewer/model/record_tree.h"
 #include "viewer/ui/board_geometry.h"
@@ -64,6 +65,48 @@ public:
     // Display grid of the editor's board.
     int Columns() const;
     int Rows() const;
+
+    // ---- painting (board_paint.cpp) ----
+
+    // The whole board into `dc`: through the off-screen image on the screen and in pictures,
+    // directly on a printer page. Nothing without an editor.
+    void Paint(wxDC& dc);
+    // A new snapshot of the view options, the board picture and the stone pictures.
+    void ReloadOptions();
+    // The board picture `boardBitmapPath` at its own size with the brightness applied, into
+    // `boardSurface`, and its average colour; false (the old surface kept) when it cannot be read.
+    bool PrepareBoardBitmap(wxDC& dc);
+    void DrawBoard(wxDC& dc);
+    void DrawStone(wxDC& dc, int x, int y, bool isDisplay, int moveNumber, bool inList, bool isBlack);
+    void DrawMarkup(wxDC& dc);
+    void DrawMarker(wxDC& dc, int x, int y, bool isDisplay, int glyphType);
+    void DrawStarPoint(wxDC& dc, int x, int y);
+    void DrawTerritory(wxDC& dc);
+    void DrawTerritoryMark(wxDC& dc, int x, int y, COLORREF colour);
+    void DrawDeadStones(wxDC& dc);
+    void DrawFocus(wxDC& dc);
+    void DrawCommentStrip(wxDC& dc);
+    // The moves played on taken points under a figure; returns the lowest pixel used.
+    int DrawOccupiedMoveList(wxDC& dc, const std::vector<FigureStone>& list, int firstColumn, int lastColumn,
+                             int bottomRow);
+    int FirstNumberedMove() const;
+    int ShownMoveNumber(int moveNumber) const;
+    void DrawMoveNumber(wxDC& dc, int number, int x, int y, bool isDisplay, COLORREF colour);
+    void DrawPointText(wxDC& dc, const std::wstring& text, int x, int y, bool isDisplay, COLORREF colour,
+                       const wxFont& font);
+    void DrawCentredText(wxDC& dc, const std::wstring& text, int px, int py);
+
+    // ---- save as picture (save_picture.cpp) ----
+
+    // Pictures wider or taller than this are refused before anything is allocated.
+    static constexpr int kMaxPictureSide = 8192;
+    // Renders the position `width` pixels wide (cropped to the used area when asked, with the moves
+    // played on taken points listed under it) and writes it as PNG, JPEG or BMP by the extension.
+    // The board's stones are as before afterwards, whatever the result.
+    bool SaveAsPicture(const std::wstring& path, int width, bool showDeadStones, bool crop);
+    // The used area in display points and the pixel rectangle a picture keeps of `full`.
+    void ComputeCropArea(const RECT& full, RECT& used, RECT& cropRect, bool crop) const;
+    int pictureBitmapsMade = 0; // picture-sized bitmaps allocated so far; lets tests see refusals
 
     bool printing = false;
     bool picture = false;

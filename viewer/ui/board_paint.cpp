@@ -1,0 +1,552 @@
+// Painting the board: the off-screen image, surface, grid, stones, markup, score marks, the last
+// move, the comment strip and the list of moves under a figure; the option snapshot and the
+// prepared board picture.
+#include <algorithm>
+#include <cstdint>
+
+#include <wx/dcmemory.h>
+#include <wx/dcscreen.h>
+#include <wx/image.h>
+#include <wx/region.h>
+
+#include "platform/settings_store.h"
+#include "viewer/model/go_editor.h"
+#include "viewer/model/reg_key.h"
+#include "viewer/model/sound_port.h"
+#include "viewer/ui/board_drawer.h"
+#include "viewer/ui/board_paint_rules.h"
+#include "viewer/ui/board_picture.h"
+#include "viewer/ui/text_drawing.h"
+
+// After the wx headers: it defines names that wx takes for a Windows build.
+#include <FreeImage.h>
+
+namespace {
+
+wxColour Wx(COLORREF c)
+{
+    return wxColour(GetRValue(c), GetGValue(c), GetBValue(c));
+}
+
+void FillRect(wxDC& dc, int left, int top, int right, int bottom, COLORREF colour)
+{
+    if (right <= left || bottom <= top)
+        return;
+    dc.SetPen(*wxTRANSPARENT_PEN);
+    dc.SetBrush(wxBrush(Wx(colour)));
+    dc.DrawRectangle(left, top, right - left, bottom - top);
+}
+
+void FillRect(wxDC& dc, const RECT& r, COLORREF colour)
+{
+    FillRect(dc, r.left, r.top, r.right, r.bottom, colour);
+}
+
+int StoneRow(std::uint32_t cell)
+{
+    return static_cast<int>(cell >> 16);
+}
+
+bool HoldsStone(std::uint32_t cell)
+{
+    const int row = StoneRow(cell);
+    return row == PROP_B || row == PROP_W || row == PROP_AB || row == PROP_AW;
+}
+
+// Board pictures smaller than this are repeated into the surface, so tiling takes few copies.
+constexpr int kMinTileSide = 128;
+
+} // namespace
+
+int CBoardDrawer::ShownMoveNumber(int moveNumber) const
+{
+    return editor ? ::ShownMoveNumber(options, *editor, moveNumber) : -1;
+}
+
+int CBoardDrawer::FirstNumberedMove() const
+{
+    return editor ? ::FirstNumberedMove(options, *editor) : 10000;
+}
+
+void CBoardDrawer::Paint(wxDC& target)
+{
+    if (!editor)
+        return;
+    wxDC* dc = &target;
+    const int w = std::max<int>(client.right - client.left, 1);
+    const int h = std::max<int>(client.bottom - client.top, 1);
+    if (!printing) {
+        if (offscreen.width != w || offscreen.height != h) {
+            offscreen.dc.SelectObject(wxNullBitmap);
+            offscreen.bitmap = wxBitmap(w, h, 24);
+            offscreen.width = w;
+            offscreen.height = h;
+            if (offscreen.bitmap.IsOk())
+                offscreen.dc.SelectObject(offscreen.bitmap);
+        }
+        if (!offscreen.dc.IsOk())
+            return; // no bitmap: nothing new to show until the size changes
+        // A picture shows the plain background whatever state the screen is in.
+        COLORREF background = options.backgroundColor;
+        if (!picture) {
+            if (editor->mode == MODE_TUTOR)
+                background = options.tutorBackground;
+            else if (editor->tryPlay)
+                background = options.tryPlayBackground;
+        }
+        FillRect(offscreen.dc, 0, 0, w, h, background);
+        dc = &offscreen.dc;
+    }
+
+    dc->SetBackgroundMode(wxBRUSHSTYLE_TRANSPARENT);
+    DrawBoard(*dc);
+
+    const int cols = Columns();
+    const int rows = Rows();
+    for (int X = 0; X < cols; ++X) {
+        for (int Y = 0; Y < rows; ++Y) {
+            int x = X, y = Y;
+            DisplayToBoard(cols, rows, x, y, options.rotate, options.flipHorz, options.flipVert);
+            const std::uint32_t v = editor->GetCell(x, y);
+            if (v < 0x10000 || v > 0x8FFFF)
+                continue;
+            const int n = static_cast<int>(v & 0xFFFF);
+            switch (StoneRow(v)) {
+            case PROP_B: DrawStone(*dc, x, y, false, n, false, true); break;
+            case PROP_W: DrawStone(*dc, x, y, false, n, false, false); break;
+            case PROP_AB: DrawStone(*dc, x, y, false, 0, false, true); break;
+            case PROP_AW: DrawStone(*dc, x, y, false, 0, false, false); break;
+            default: break;
+            }
+        }
+    }
+    DrawMarkup(*dc);
+    DrawTerritory(*dc);
+    DrawDeadStones(*dc);
+    if (!printing)
+        DrawFocus(*dc);
+    if (printing)
+        return;
+    if (!picture)
+        DrawCommentStrip(*dc);
+    target.Blit(0, 0, w, h, &offscreen.dc, 0, 0);
+}
+
+void CBoardDrawer::DrawBoard(wxDC& dc)
+{
+    if (!printing) {
+        const int tw = boardSurface.width, th = boardSurface.height;
+        if (options.boardBitmap && boardSurface.dc.IsOk() && tw > 0 && th > 0) {
+            for (int y = boardRect.top; y < boardRect.bottom; y += th)
+                for (int x = boardRect.left; x < boardRect.right; x += tw)
+                    dc.Blit(x, y, std::min<int>(tw, boardRect.right - x), std::min<int>(th, boardRect.bottom - y),
+                            &boardSurface.dc, 0, 0);
+        } else {
+            FillRect(dc, boardRect, options.boardColor);
+        }
+        if (options.boardBitmap) {
+            const RECT& r = boardRect;
+            FillRect(dc, r.right, r.top + 3, r.right + 3, r.bottom + 3, 0x808080);
+            FillRect(dc, r.left + 3, r.bottom, r.right + 3, r.bottom + 3, 0x808080);
+        }
+    }
+
+    // Grid and star points leave out the cells of markers, labels and hints on the board.
+    const std::vector<RECT> cuts = GridCutCells(options, *editor, *this, printing);
+    if (!cuts.empty()) {
+        const auto device = [&dc](const RECT& r) {
+            const int left = dc.LogicalToDeviceX(r.left), top = dc.LogicalToDeviceY(r.top);
+            return wxRect(left, top, dc.LogicalToDeviceX(r.right) - left, dc.LogicalToDeviceY(r.bottom) - top);
+        };
+        const RECT all{boardRect.left - pitchX, boardRect.top - pitchY, boardRect.right + pitchX,
+                       boardRect.bottom + pitchY};
+        wxRegion region(device(all));
+        for (const RECT& cut : cuts)
+            region.Subtract(device(cut));
+        dc.SetDeviceClippingRegion(region);
+    }
+
+    const int cols = Columns();
+    const int rows = Rows();
+    const int pitch = pitchX;
+    const int lineWidth = printing ? std::max(pitch / 22, 1) : 1;
+    const int lead = (lineWidth - 1) / 2;
+    const int x2 = originX + (cols - 1) * pitch;
+    const int y2 = originY + (rows - 1) * pitch;
+    for (int i = 0; i < cols; ++i) {
+        const int x = originX + i * pitch - lead;
+        FillRect(dc, x, originY, x + lineWidth, y2 + 1, 0);
+    }
+    for (int j = 0; j < rows; ++j) {
+        const int y = originY + j * pitch - lead;
+        FillRect(dc, originX, y, x2 + 1, y + lineWidth, 0);
+    }
+
+    if (printing) {
+        dc.SetPen(wxPen(*wxBLACK, std::max(pitch / 13, 1)));
+        dc.SetBrush(*wxTRANSPARENT_BRUSH);
+        dc.DrawRectangle(originX, originY, x2 - originX + 1, y2 - originY + 1);
+    } else if (!options.boardBitmap && options.boardBorderDoubleThick) {
+        const int X2 = x2 + 2, Y2 = y2 + 2;
+        FillRect(dc, originX - 1, originY - 1, originX, Y2, 0);
+        FillRect(dc, originX - 1, originY - 1, X2, originY, 0);
+        FillRect(dc, originX - 1, Y2 - 1, X2, Y2, 0);
+        FillRect(dc, X2 - 1, originY - 1, X2, Y2, 0);
+    }
+
+    for (const BoardPoint& p : StarPoints(editor->cx, editor->cy))
+        DrawStarPoint(dc, p.x, p.y);
+    if (!cuts.empty())
+        dc.DestroyClippingRegion();
+
+    if (!options.showCoord)
+        return;
+    dc.SetFont(coordFont);
+    dc.SetTextForeground(Wx(options.coordColor));
+    const int a = dc.GetTextExtent("A").y / 2;
+    const int m = options.boardBitmap && !printing ? 3 : 0;
+    const LabelRule columnRule = ColumnLabelRule(options.rotate, options.flipHorz);
+    const LabelRule rowRule = RowLabelRule(options.rotate, options.flipVert);
+    for (int i = 0; i < cols; ++i) {
+        const std::wstring label = CoordinateLabel(i, cols, columnRule.numeric, columnRule.reversed);
+        const int x = originX + i * pitch;
+        DrawCentredText(dc, label, x, boardRect.top - a - coordGap);
+        DrawCentredText(dc, label, x, boardRect.bottom + a + coordGap + m);
+    }
+    for (int j = 0; j < rows; ++j) {
+        const std::wstring label = CoordinateLabel(j, rows, rowRule.numeric, rowRule.reversed);
+        const int y = originY + j * pitch;
+        DrawCentredText(dc, label, originX - pitch, y);
+        DrawCentredText(dc, label, originX + cols * pitch + m, y);
+    }
+}
+
+void CBoardDrawer::DrawStone(wxDC& dc, int x, int y, bool isDisplay, int moveNumber, bool inList, bool isBlack)
+{
+    int style = printing ? 2 : inList ? 1 : (isBlack ? options.stoneTypeB : options.stoneTypeW);
+    int glyph = 4;
+    switch (style) {
+    case 1: glyph = 14; break;
+    case 2: glyph = 12; break;
+    case 3: glyph = 8; break;
+    case 4: glyph = 10; break;
+    default: break;
+    }
+    if (!isBlack)
+        ++glyph;
+    const POINT centre = PointCentre(x, y, isDisplay);
+    const COLORREF background = inList && !printing ? options.backgroundColor : BoardTone();
+    int index = 0;
+    if (glyph == 10 || glyph == 11) {
+        const long long i = static_cast<long long>(x) + static_cast<long long>(y) * editor->cx;
+        const int entry = i >= 0 && i < static_cast<long long>(randomTable.size()) ? randomTable[static_cast<std::size_t>(i)] : 0;
+        const int count = std::max(isBlack ? options.stoneRandomCountB : options.stoneRandomCountW, 1);
+        index = entry % count;
+    }
+    GoMarker* marker = PrepareMarker(glyph, ON_BOARD, pitchX, background, index);
+    if (!marker)
+        return;
+    if (printing)
+        marker->DrawVector(dc, centre.x, centre.y, pitchX, isBlack);
+    else
+        marker->Draw(dc, centre.x, centre.y, true);
+
+    const int k = ShownMoveNumber(moveNumber);
+    if (k <= 0)
+        return;
+    COLORREF colour = isBlack ? 0xFFFFFF : 0;
+    if (options.showMoveNumber && !printing && !picture && !isDisplay && x == editor->lastMove.x &&
+        y == editor->lastMove.y)
+        colour = isBlack ? options.focusColor : options.focusColorW;
+    DrawMoveNumber(dc, k, x, y, isDisplay, colour);
+}
+
+void CBoardDrawer::DrawMoveNumber(wxDC& dc, int number, int x, int y, bool isDisplay, COLORREF colour)
+{
+    const std::wstring text = std::to_wstring(number);
+    DrawPointText(dc, text, x, y, isDisplay, colour, text.size() > 2 ? narrowNumberFont : numberFont);
+}
+
+void CBoardDrawer::DrawPointText(wxDC& dc, const std::wstring& text, int x, int y, bool isDisplay, COLORREF colour,
+                                 const wxFont& font)
+{
+    dc.SetFont(font);
+    dc.SetTextForeground(Wx(colour));
+    DrawTextCentred(dc, text, PointRect(x, y, isDisplay));
+}
+
+void CBoardDrawer::DrawCentredText(wxDC& dc, const std::wstring& text, int px, int py)
+{
+    DrawTextCentred(dc, text, RECT{px - 100, py - 100, px + 100, py + 100});
+}
+
+void CBoardDrawer::DrawMarkup(wxDC& dc)
+{
+    if (!options.showMarkers && !options.showNextMoves)
+        return;
+    for (int y = 0; y < editor->overlayHeight; ++y) {
+        for (int x = 0; x < editor->overlayWidth; ++x) {
+            const std::size_t i = static_cast<std::size_t>(x) + static_cast<std::size_t>(y) * editor->overlayWidth;
+            if (i >= editor->overlay.size())
+                continue;
+            const OverlayEntry& entry = editor->overlay[i];
+            if (entry.kind == MARKUP_NEXT_MOVE) {
+                if (!printing && options.showNextMoves) {
+                    const std::wstring hint(1, static_cast<wchar_t>(options.nextMoveStartingChar + entry.data));
+                    DrawPointText(dc, hint, x, y, false, options.nextMoveMarkerColor, labelFont);
+                }
+                continue;
+            }
+            if (!options.showMarkers)
+                continue;
+            switch (entry.kind) {
+            case MARKUP_CIRCLE: DrawMarker(dc, x, y, false, 0); break;
+            case MARKUP_TRIANGLE: DrawMarker(dc, x, y, false, 3); break;
+            case MARKUP_SQUARE: DrawMarker(dc, x, y, false, 2); break;
+            case MARKUP_CROSS: DrawMarker(dc, x, y, false, 1); break;
+            case MARKUP_BLACK_TERRITORY: DrawTerritoryMark(dc, x, y, 0); break;
+            case MARKUP_WHITE_TERRITORY: DrawTerritoryMark(dc, x, y, 0xFFFFFF); break;
+            case MARKUP_LABEL: {
+                const int row = StoneRow(editor->GetCell(x, y));
+                const COLORREF colour = row == PROP_B || row == PROP_AB ? 0xFFFFFF : 0;
+                DrawPointText(dc, entry.text, x, y, false, colour, labelFont);
+                break;
+            }
+            default: break;
+            }
+        }
+    }
+}
+
+void CBoardDrawer::DrawMarker(wxDC& dc, int x, int y, bool isDisplay, int glyphType)
+{
+    const POINT centre = PointCentre(x, y, isDisplay);
+    const int row = StoneRow(editor->GetCell(x, y));
+    int variant = ON_BOARD;
+    if (row == PROP_B || row == PROP_AB)
+        variant = ON_BLACK_STONE;
+    else if (row == PROP_W || row == PROP_AW)
+        variant = ON_WHITE_STONE;
+    GoMarker* marker = PrepareMarker(glyphType, variant, pitchX, BoardTone(), 0);
+    if (!marker)
+        return;
+    if (printing)
+        marker->DrawVector(dc, centre.x, centre.y, pitchX, variant == ON_BLACK_STONE);
+    else
+        marker->Draw(dc, centre.x, centre.y, true);
+}
+
+void CBoardDrawer::DrawStarPoint(wxDC& dc, int x, int y)
+{
+    DrawMarker(dc, x, y, false, 7);
+}
+
+void CBoardDrawer::DrawTerritory(wxDC& dc)
+{
+    if (editor->mode != MODE_COUNT_TERRITORY)
+        return;
+    for (int y = 0; y < editor->scoreMapHeight; ++y) {
+        for (int x = 0; x < editor->scoreMapWidth; ++x) {
+            const std::size_t i = static_cast<std::size_t>(x) + static_cast<std::size_t>(y) * editor->scoreMapWidth;
+            if (i >= editor->scoreMap.size())
+                continue;
+            switch (editor->scoreMap[i]) {
+            case SCORE_BLACK_TERRITORY: DrawTerritoryMark(dc, x, y, options.terrBlackColor); break;
+            case SCORE_WHITE_TERRITORY: DrawTerritoryMark(dc, x, y, options.terrWhiteColor); break;
+            case SCORE_SHARED: DrawTerritoryMark(dc, x, y, options.terrShareColor); break;
+            default: break;
+            }
+        }
+    }
+}
+
+void CBoardDrawer::DrawTerritoryMark(wxDC& dc, int x, int y, COLORREF colour)
+{
+    const RECT cell = PointRect(x, y, false);
+    const int d = pitchX / 3;
+    const RECT mark{cell.left + d, cell.top + d, cell.right - d, cell.bottom - d};
+    FillRect(dc, mark, colour);
+    if (printing && mark.right > mark.left && mark.bottom > mark.top) {
+        dc.SetPen(*wxBLACK_PEN);
+        dc.SetBrush(*wxTRANSPARENT_BRUSH);
+        dc.DrawRectangle(mark.left, mark.top, mark.right - mark.left, mark.bottom - mark.top);
+    }
+}
+
+void CBoardDrawer::DrawDeadStones(wxDC& dc)
+{
+    if (editor->mode != MODE_COUNT_TERRITORY)
+        return;
+    const int d = pitchX / 3;
+    for (const auto& group : editor->deadGroups) {
+        if (!group)
+            continue;
+        for (const StonePoint& p : group->points) {
+            const RECT cell = PointRect(p.x, p.y, false);
+            FillRect(dc, cell.left + d, cell.top + d, cell.right - d, cell.bottom - d, options.scoreDeadStoneColor);
+        }
+    }
+}
+
+void CBoardDrawer::DrawFocus(wxDC& dc)
+{
+    const BoardPoint last = editor->lastMove;
+    if (!editor->InBounds(last.x, last.y) || !HoldsStone(editor->GetCell(last.x, last.y)) || options.showMoveNumber)
+        return;
+    DrawMarker(dc, last.x, last.y, false, 6);
+}
+
+void CBoardDrawer::DrawCommentStrip(wxDC& dc)
+{
+    RECT text{strip.left + 10, originY, strip.right - 10, strip.bottom};
+    if (text.right - text.left < 10 || text.bottom - text.top < 10)
+        return;
+    if (!commentFont.IsOk() || !commentTitleFont.IsOk()) {
+        const int ppi = dc.GetPPI().y > 0 ? dc.GetPPI().y : 96;
+        const int height = std::max(ppi / 6, 1);
+        commentTitleFont = wxFont(wxFontInfo(wxSize(0, height)).FaceName("Vadana").Weight(600));
+        commentFont = wxFont(wxFontInfo(wxSize(0, height)).FaceName("Vadana").Weight(500));
+    }
+    dc.SetTextForeground(Wx(0x880000));
+    std::wstring name, comment;
+    editor->GetCurrentNodeName(name);
+    editor->GetCurrentComment(comment);
+    if (!name.empty()) {
+        dc.SetFont(commentTitleFont);
+        text.top += DrawTextWrapped(dc, name, text) + 10;
+    }
+    if (!comment.empty() && text.bottom > text.top) {
+        dc.SetFont(commentFont);
+        DrawTextWrapped(dc, comment, text);
+    }
+}
+
+int CBoardDrawer::DrawOccupiedMoveList(wxDC& dc, const std::vector<FigureStone>& list, int firstColumn,
+                                       int lastColumn, int bottomRow)
+{
+    const ListPlacement placement =
+        PlaceOccupiedMoveList(options, *editor, list, firstColumn, lastColumn, bottomRow, Rows(), printing);
+    for (const ListCell& cell : placement.cells) {
+        const FigureStone& stone = list[static_cast<std::size_t>(cell.entry)];
+        DrawStone(dc, cell.column, cell.row, true, stone.move, true, stone.isBlack);
+        DrawPointText(dc, editor->PointToText(BoardPoint{stone.x, stone.y}), cell.column + 1, cell.row, true, 0,
+                      numberFont);
+    }
+    return PointRect(0, placement.lastRow, true).bottom + pitchX / 2;
+}
+
+void CBoardDrawer::ReloadOptions()
+{
+    options = Options::Global().viewOptions;
+    {
+        wxScreenDC screen;
+        PrepareBoardBitmap(screen);
+    }
+    for (int colour = 0; colour < 2; ++colour) {
+        const bool black = colour == 0;
+        int& style = black ? options.stoneTypeB : options.stoneTypeW;
+        if (style != 3 && style != 4)
+            continue;
+        const std::wstring& path = black ? options.stoneBitmapB : options.stoneBitmapW;
+        ImageFile& stones = stonePictures[static_cast<std::size_t>(colour)];
+        if (path != stones.path && stones.Load(path)) {
+            stones.ConvertTo32Bit();
+            if (stones.bitsPerPixel != 32) {
+                stones.Unload(true);
+            } else {
+                // The cached glyphs of this picture show the old one until rendered again.
+                const int type = (style == 3 ? 8 : 10) + (black ? 0 : 1);
+                const int count = style == 3 ? 1 : std::max(black ? options.stoneRandomCountB : options.stoneRandomCountW, 1);
+                for (int i = 0; i < count; ++i)
+                    if (GoMarker* glyph = GetMarker(type, ON_BOARD, i, false))
+                        glyph->valid = false;
+            }
+        }
+        if (!stones.bitmap)
+            style = 0;
+    }
+}
+
+bool CBoardDrawer::PrepareBoardBitmap(wxDC& dc)
+{
+    const std::uint32_t start = TickCountMs();
+    CPicture file;
+    if (!file.Load(options.boardBitmapPath))
+        return false;
+
+    FIBITMAP* source = file.pictureBitmap;
+    FIBITMAP* converted = nullptr;
+    unsigned bpp = FreeImage_GetBPP(source);
+    if (FreeImage_GetImageType(source) != FIT_BITMAP || (bpp != 24 && bpp != 32)) {
+        converted = FreeImage_ConvertTo24Bits(source);
+        if (!converted)
+            return false;
+        source = converted;
+        bpp = 24;
+    }
+    const int w = static_cast<int>(FreeImage_GetWidth(source));
+    const int h = static_cast<int>(FreeImage_GetHeight(source));
+    // A small picture is repeated into the surface, so tiling the board takes few copies.
+    const int repeatX = w < kMinTileSide ? (kMinTileSide + w - 1) / w : 1;
+    const int repeatY = h < kMinTileSide ? (kMinTileSide + h - 1) / h : 1;
+    wxImage image(w * repeatX, h * repeatY, false);
+    if (!image.IsOk()) {
+        if (converted)
+            FreeImage_Unload(converted);
+        return false;
+    }
+
+    // Brightness in 0..100, so no channel can pass 255; sums in 64 bits for large pictures.
+    const unsigned brightness = static_cast<unsigned>(std::clamp(options.boardBrightness, 0, 100));
+    const unsigned step = bpp / 8;
+    const std::size_t stride = static_cast<std::size_t>(image.GetWidth()) * 3;
+    std::uint64_t sumR = 0, sumG = 0, sumB = 0;
+    unsigned char* data = image.GetData();
+    for (int y = 0; y < h; ++y) {
+        const BYTE* row = FreeImage_GetScanLine(source, h - 1 - y);
+        unsigned char* out = data + static_cast<std::size_t>(y) * stride;
+        std::uint64_t rowR = 0, rowG = 0, rowB = 0;
+        for (int x = 0; x < w; ++x) {
+            const BYTE* p = row + static_cast<std::size_t>(x) * step;
+            const unsigned r = std::min(p[FI_RGBA_RED] * brightness / 100, 255u);
+            const unsigned g = std::min(p[FI_RGBA_GREEN] * brightness / 100, 255u);
+            const unsigned b = std::min(p[FI_RGBA_BLUE] * brightness / 100, 255u);
+            out[0] = static_cast<unsigned char>(r);
+            out[1] = static_cast<unsigned char>(g);
+            out[2] = static_cast<unsigned char>(b);
+            out += 3;
+            rowR += r;
+            rowG += g;
+            rowB += b;
+        }
+        sumR += rowR;
+        sumG += rowG;
+        sumB += rowB;
+    }
+    if (converted)
+        FreeImage_Unload(converted);
+    // The repeats of a small picture.
+    const std::size_t pieceBytes = static_cast<std::size_t>(w) * 3;
+    for (int y = 0; y < h * repeatY; ++y) {
+        unsigned char* out = data + static_cast<std::size_t>(y) * stride;
+        if (y >= h)
+            std::copy_n(data + static_cast<std::size_t>(y % h) * stride, pieceBytes, out);
+        for (int k = 1; k < repeatX; ++k)
+            std::copy_n(out, pieceBytes, out + k * pieceBytes);
+    }
+
+    const std::uint64_t count = static_cast<std::uint64_t>(w) * static_cast<std::uint64_t>(h);
+    wxBitmap bitmap(image, dc);
+    if (!bitmap.IsOk())
+        return false;
+    boardSurface.dc.SelectObject(wxNullBitmap);
+    boardSurface.bitmap = bitmap;
+    boardSurface.dc.SelectObject(boardSurface.bitmap);
+    boardSurface.width = image.GetWidth();
+    boardSurface.height = image.GetHeight();
+    boardPictureColour = RGB(static_cast<int>(sumR / count), static_cast<int>(sumG / count), static_cast<int>(sumB / count));
+
+    platform::AppProfile(kValdrinCompany, kValdrinApplication)
+        .WriteInt(L"Performance", L"CBoardDrawer::PrepareBoardBitmap", static_cast<int>(TickCountMs() - start));
+    return true;
+}

@@ -46,7 +46,9 @@ TEST_F(AppTest, DamagedFileOverAModifiedRecordKeepsIt)
     EXPECT_EQ(theDoc->GetPathName(), Wide(good));
     // Every watcher is back on the old engine.
     ASSERT_NE(theEditor->sinks, nullptr);
-    EXPECT_EQ(*theEditor->sinks, (std::vector<UpdateSink*>{theMainFrame, theDoc}));
+    EXPECT_EQ(*theEditor->sinks, (std::vector<UpdateSink*>{theMainFrame, GetShellSink(ShellSink::BoardView),
+                                                           GetShellSink(ShellSink::CommentView),
+                                                           GetShellSink(ShellSink::Slider), theDoc}));
     EXPECT_EQ(theMainFrame->source, theEditor);
     EXPECT_EQ(ReadBytes(good), ui_test::kGame) << "nothing saved";
 }
@@ -73,9 +75,10 @@ TEST_F(AppTest, WatchersAttachInTheirOrderAndTheDocumentLast)
                                                       {ShellSink::BranchTip, &tip},
                                                       {ShellSink::TreeView, &tree},
                                                       {ShellSink::BoardView, &board}};
+    ASSERT_TRUE(Start({}));
+    // In place of the panes the frame made.
     for (auto [slot, sink] : slots)
         RegisterShellSink(slot, sink);
-    ASSERT_TRUE(Start({}));
     Command(ID_FILE_NEW);
     ASSERT_NE(theEditor->sinks, nullptr);
     EXPECT_EQ(*theEditor->sinks,
@@ -328,7 +331,8 @@ TEST_F(AppTest, TheActiveViewAnswersBeforeTheDocument)
     view->Destroy();
     wxTheApp->ProcessIdle();
     EXPECT_EQ(app->mainWnd->GetActiveView(), nullptr);
-    EXPECT_TRUE(theDoc->GetViews().empty());
+    const auto& views = theDoc->GetViews();
+    EXPECT_EQ(std::find(views.begin(), views.end(), view), views.end());
 }
 
 } // namespace

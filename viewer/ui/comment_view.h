@@ -1,0 +1,54 @@
+#pragma once
+// The comment pane: a word-wrapping text field that always shows the comment of the engine's
+// current node and hands every edit straight back to the engine as one undoable change.
+#include <string>
+
+#include <wx/font.h>
+#include <wx/textctrl.h>
+
+#include "platform/win32_types.h"
+#include "viewer/model/update_sink.h"
+#include "viewer/ui/sdi_framework.h"
+
+class GoEditor;
+
+// A stored comment as the text field shows it: every CR LF, lone CR and LF becomes "\n".
+std::wstring CommentForDisplay(const std::wstring& comment);
+// The field's text as the comment is stored: every line end becomes CR LF.
+std::wstring CommentFromDisplay(const std::wstring& text);
+// A font from a font record: pixel height, weight, italic, underline, strike-out and face.
+wxFont FontFromLogFont(const LOGFONTW& font);
+
+class CCommentView : public CView, public UpdateSink {
+public:
+    explicit CCommentView(wxWindow* parent, wxWindowID id = 2);
+    ~CCommentView() override;
+
+    void OnInitialUpdate() override;
+    void OnUpdate(CView*, long) override {}
+
+    void OnCurrentNodeChanged(UpdateSink* origin, Node* newNode, Node* oldNode) override;
+    void OnDocumentChanged() override;
+    void OnStatusChanged() override;
+    // Try play starting or ending is announced as a board change.
+    void OnBoardChanged() override;
+
+    void ShowCurrentComment();
+    void WriteComment();
+    void SetBackgroundColor(COLORREF colour);
+    // Only once a comment font was loaded or chosen; otherwise the field keeps its default font.
+    void ApplyCommentFont();
+
+    wxTextCtrl* GetEdit() const { return edit_; }
+
+private:
+    GoEditor* Editor() const;
+    // The field takes typing only while the record may be edited.
+    void UpdateEditable();
+    void OnTextChanged(wxCommandEvent& event);
+    void OnSize(wxSizeEvent& event);
+
+    wxTextCtrl* edit_ = nullptr;
+    bool updating_ = false;
+    bool writing_ = false;
+};

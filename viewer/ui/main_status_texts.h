@@ -1,0 +1,17 @@
+#pragma once
+// The texts of the main window's status panes and title, from the engine (none: no record yet).
+// No wx.
+#include <string>
+
+class GoEditor;
+class MessageTexts;
+
+// Prisoners: "Dead: Black 2 White 0"; zeros without an engine.
+std::wstring DeadPaneText(const GoEditor* editor, const MessageTexts& texts);
+// "Last Move: 12 (D16)"; empty before the first move or after a pass held as no point.
+std::wstring LastMovePaneText(const GoEditor* editor, const MessageTexts& texts);
+// "Next:" and the side to move or the tool's name; empty for an unknown tool or no engine.
+std::wstring NextPaneText(const GoEditor* editor, const MessageTexts& texts);
+// "name [Read Only]  * - players - Valdrin"; `documentTitle` empty reads "Untitled".
+std::wstring FrameTitleText(const std::wstring& documentTitle, const GoEditor* editor, const MessageTexts& texts,
+                            bool showGameResult);

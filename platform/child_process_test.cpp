@@ -9,6 +9,8 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include "tests/support/temp_folder.h"
+
 namespace platform {
 namespace {
 
@@ -29,18 +31,8 @@ std::string ReadAll(ChildProcess& child, Stream stream)
 
 class ChildProcessTest : public ::testing::Test {
 protected:
-    void SetUp() override
-    {
-        std::string tmpl = std::filesystem::temp_directory_path().string() + "/child_test.XXXXXX";
-        ASSERT_NE(::mkdtemp(tmpl.data()), nullptr);
-        dir_ = tmpl + "/";
-    }
-    void TearDown() override
-    {
-        std::error_code ec;
-        std::filesystem::remove_all(dir_, ec);
-    }
-    std::string dir_;
+    test_support::TempFolder folder_{"child_test"};
+    std::string dir_ = folder_.Path().string() + "/"; // with a trailing "/"
 };
 
 TEST_F(ChildProcessTest, ArgumentsReachTheProgramWithoutAShell)

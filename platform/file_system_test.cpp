@@ -4,28 +4,18 @@
 
 #include <cstdlib>
 #include <fstream>
+#include <optional>
 #include <sys/stat.h>
-#include <sys/wait.h>
 #include <unistd.h>
+
+#include "tests/support/run_as_nobody.h"
+#include "tests/support/temp_folder.h"
 
 namespace platform {
 namespace {
 
 class FileSystemTest : public ::testing::Test {
 protected:
-    void SetUp() override
-    {
-        std::string tmpl = std::filesystem::temp_directory_path().string() + "/fs_test.XXXXXX";
-        ASSERT_NE(::mkdtemp(tmpl.data()), nullptr);
-        dir_ = tmpl + "/";
-    }
-    void TearDown() override
-    {
-        std::error_code ec;
-        // Read-only folders left by a test must not stop the clean-up.
-        std::filesystem::permissions(dir_, std::filesystem::perms::owner_all, ec);
-        std::filesystem::remove_all(dir_, ec);
-    }
     void Put(const std::string& name, const std::string& bytes)
     {
         std::ofstream(dir_ + name, std::ios::binary) << bytes;
@@ -41,7 +31,8 @@ protected:
             names.push_back(e.name);
         return names;
     }
-    std::string dir_;
+    test_support::TempFolder folder_{"fs_test"};
+    std::string dir_ = folder_.Path().string() + "/"; // with a trailing "/"
 };
 
 TEST(NativePathTest, BackslashesAndWideTextBecomeUtf8SlashPaths)
@@ -226,26 +217,12 @@ TEST_F(FileSystemTest, AtomicWriteIntoReadOnlyFolderKeepsTheOldFile)
     ASSERT_EQ(::chmod((dir_ + "ro").c_str(), 0555), 0);
     ASSERT_EQ(::chmod(dir_.c_str(), 0755), 0);
 
-    bool written = true;
-    if (::geteuid() != 0) {
-        written = WriteFileAtomically(dir_ + "ro/file", "replacement");
-    } else {
-        // Root ignores folder permissions: try the write as an ordinary user in a child.
-        pid_t pid = ::fork();
-        ASSERT_NE(pid, -1);
-        if (pid == 0) {
-            if (::setgid(65534) != 0 || ::setuid(65534) != 0)
-                ::_exit(77);
-            ::_exit(WriteFileAtomically(dir_ + "ro/file", "replacement") ? 1 : 0);
-        }
-        int status = 0;
-        ASSERT_EQ(::waitpid(pid, &status, 0), pid);
-        ASSERT_TRUE(WIFEXITED(status));
-        if (WEXITSTATUS(status) == 77)
-            GTEST_SKIP() << "cannot drop root privileges here";
-        written = WEXITSTATUS(status) != 0;
-    }
-    EXPECT_FALSE(written);
+    // Root ignores folder permissions: the write is tried as an ordinary user.
+    const std::optional<bool> written =
+        test_support::RunAsOrdinaryUser([&] { return WriteFileAtomically(dir_ + "ro/file", "replacement"); });
+    if (!written)
+        GTEST_SKIP() << "cannot drop root privileges here";
+    EXPECT_FALSE(*written);
     ASSERT_EQ(::chmod((dir_ + "ro").c_str(), 0755), 0);
     EXPECT_EQ(Get("ro/file"), old);
     EXPECT_EQ(ListFolder(dir_ + "ro").size(), 1u);

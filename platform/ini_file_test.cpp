@@ -6,6 +6,8 @@
 
 #include <cstdlib>
 
+#include "tests/support/temp_folder.h"
+
 namespace platform {
 namespace {
 
@@ -13,20 +15,13 @@ class IniFileTest : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        std::string tmpl = std::filesystem::temp_directory_path().string() + "/ini_test.XXXXXX";
-        ASSERT_NE(::mkdtemp(tmpl.data()), nullptr);
-        dir_ = tmpl + "/";
         path_ = dir_ + "helper.ini";
-    }
-    void TearDown() override
-    {
-        std::error_code ec;
-        std::filesystem::remove_all(dir_, ec);
     }
     void Put(const std::string& text) { ASSERT_TRUE(WriteFileAtomically(path_, text)); }
     std::string Get() { return ReadWholeFile(path_, 1 << 20).value_or("<missing>"); }
 
-    std::string dir_;
+    test_support::TempFolder folder_{"ini_test"};
+    std::string dir_ = folder_.Path().string() + "/"; // with a trailing "/"
     std::string path_;
 };
 

@@ -7,6 +7,8 @@
 #include <cstdlib>
 #include <random>
 
+#include "tests/support/temp_folder.h"
+
 namespace platform {
 namespace {
 
@@ -42,15 +44,7 @@ class SettingsStoreTest : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        std::string tmpl = std::filesystem::temp_directory_path().string() + "/store_test.XXXXXX";
-        ASSERT_NE(::mkdtemp(tmpl.data()), nullptr);
-        dir_ = tmpl + "/";
         path_ = dir_ + "brisvane/registry.reg";
-    }
-    void TearDown() override
-    {
-        std::error_code ec;
-        std::filesystem::remove_all(dir_, ec);
     }
     void PutFile(const std::string& text)
     {
@@ -59,7 +53,8 @@ protected:
     }
     std::string FileText() { return ReadWholeFile(path_, 1 << 24).value_or("<missing>"); }
 
-    std::string dir_;
+    test_support::TempFolder folder_{"store_test"};
+    std::string dir_ = folder_.Path().string() + "/"; // with a trailing "/"
     std::string path_;
 };
 

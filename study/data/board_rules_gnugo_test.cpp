@@ -14,50 +14,11 @@
 
 #include <unistd.h>
 
-#include "platform/child_process.h"
+#include "tests/support/gtp_test_engine.h"
 
 namespace {
 
 constexpr const char* kGnuGo = "/usr/games/gnugo";
-
-// GNU Go on pipes, answering GTP commands in order.
-class GtpEngine {
-public:
-    bool Start() { return child_.Start({kGnuGo, "--mode", "gtp", "--quiet"}); }
-
-    ~GtpEngine()
-    {
-        if (child_.Write("quit\n"))
-            child_.Wait(std::chrono::seconds(5));
-    }
-
-    bool Send(const std::string& commands) { return child_.Write(commands); }
-
-    // The next answer without its "= " and the empty line that ends it; "?" answers keep their mark.
-    std::string Answer()
-    {
-        std::size_t end;
-        while ((end = buffer_.find("\n\n")) == std::string::npos) {
-            const auto chunk = child_.Read(platform::ChildProcess::Stream::Output, 4096, std::chrono::seconds(10));
-            if (!chunk || chunk->empty())
-                return "?no answer";
-            buffer_ += *chunk;
-        }
-        std::string answer = buffer_.substr(0, end);
-        buffer_.erase(0, end + 2);
-        if (answer.rfind("= ", 0) == 0)
-            return answer.substr(2);
-        if (answer == "=")
-            return "";
-        return answer;
-    }
-
-    std::string Ask(const std::string& command) { return Send(command + "\n") ? Answer() : "?not sent"; }
-
-private:
-    platform::ChildProcess child_;
-    std::string buffer_;
-};
 
 std::string Vertex(const CBoard& board, int pos)
 {
@@ -68,14 +29,7 @@ std::string Vertex(const CBoard& board, int pos)
     return column + std::to_string(board.height - y);
 }
 
-std::set<std::string> Words(const std::string& text)
-{
-    std::istringstream in(text);
-    std::set<std::string> words;
-    for (std::string word; in >> word;)
-        words.insert(word);
-    return words;
-}
+using test_support::WordSet;
 
 std::set<std::string> OurStones(const CBoard& board, int colour)
 {
@@ -92,9 +46,9 @@ std::set<std::string> OurStones(const CBoard& board, int colour)
 // sent in batches: the checks of one move travel with the legality questions for the next.
 void PlayRandomGames(int size, int moves, std::uint32_t seed)
 {
-    GtpEngine engine;
-    ASSERT_TRUE(engine.Start());
-    ASSERT_EQ(engine.Ask("boardsize " + std::to_string(size)), "");
+    test_support::GtpTestEngine engine;
+    ASSERT_TRUE(engine.Start(kGnuGo, {"--quiet"}));
+    ASSERT_EQ(engine.AskText("boardsize " + std::to_string(size)), "");
     std::mt19937 random(seed);
     const int longestGame = 2 * size * size;
     constexpr std::size_t kAskedAtOnce = 3;
@@ -143,21 +97,21 @@ void PlayRandomGames(int size, int moves, std::uint32_t seed)
             ASSERT_TRUE(engine.Send(batch));
             if (!checks.empty()) {
                 checks.clear();
-                ASSERT_EQ(engine.Answer(), "") << where;
-                ASSERT_EQ(Words(engine.Answer()), OurStones(board, 1)) << where;
-                ASSERT_EQ(Words(engine.Answer()), OurStones(board, 2)) << where;
-                ASSERT_EQ(engine.Answer(), std::to_string(captures[1])) << where;
-                ASSERT_EQ(engine.Answer(), std::to_string(captures[2])) << where;
+                ASSERT_EQ(engine.NextText(), "") << where;
+                ASSERT_EQ(WordSet(engine.NextText()), OurStones(board, 1)) << where;
+                ASSERT_EQ(WordSet(engine.NextText()), OurStones(board, 2)) << where;
+                ASSERT_EQ(engine.NextText(), std::to_string(captures[1])) << where;
+                ASSERT_EQ(engine.NextText(), std::to_string(captures[2])) << where;
             }
             for (std::size_t i = first; i < last; ++i) {
-                const std::string legal = engine.Answer();
+                const std::string legal = engine.NextText();
                 ASSERT_TRUE(legal == "0" || legal == "1") << legal;
                 if (legal == "1" && chosen < 0)
                     chosen = ours[i];
             }
         }
         if (chosen < 0) {
-            ASSERT_EQ(engine.Ask("clear_board"), "");
+            ASSERT_EQ(engine.AskText("clear_board"), "");
             board.Clear();
             captures[1] = captures[2] = 0;
             colour = 1;
@@ -180,11 +134,11 @@ void PlayRandomGames(int size, int moves, std::uint32_t seed)
     }
     if (!checks.empty()) {
         ASSERT_TRUE(engine.Send(checks));
-        ASSERT_EQ(engine.Answer(), "") << where;
-        ASSERT_EQ(Words(engine.Answer()), OurStones(board, 1)) << where;
-        ASSERT_EQ(Words(engine.Answer()), OurStones(board, 2)) << where;
-        ASSERT_EQ(engine.Answer(), std::to_string(captures[1])) << where;
-        ASSERT_EQ(engine.Answer(), std::to_string(captures[2])) << where;
+        ASSERT_EQ(engine.NextText(), "") << where;
+        ASSERT_EQ(WordSet(engine.NextText()), OurStones(board, 1)) << where;
+        ASSERT_EQ(WordSet(engine.NextText()), OurStones(board, 2)) << where;
+        ASSERT_EQ(engine.NextText(), std::to_string(captures[1])) << where;
+        ASSERT_EQ(engine.NextText(), std::to_string(captures[2])) << where;
     }
     EXPECT_GT(games, 2); // several games, so the long endings with mass captures are covered
     EXPECT_GT(capturedInAll, moves / 10);

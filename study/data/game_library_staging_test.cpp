@@ -9,37 +9,24 @@
 #include "study/data/sgf_game_record.h"
 #include "study/data/test_folder.h"
 #include "study/data/text_utils.h"
+#include "tests/support/packaged_records.h"
 
 #include <gtest/gtest.h>
 
 #include <algorithm>
-#include <fcntl.h>
 #include <filesystem>
 #include <fstream>
 #include <functional>
 #include <map>
 #include <memory>
-#include <spawn.h>
+#include <optional>
 #include <sstream>
-#include <sys/wait.h>
-
-extern char** environ;
 
 namespace {
 
-constexpr const char* kGobanFolder = "/usr/share/goban";
-
 std::vector<std::string> GobanFiles()
 {
-    std::vector<std::string> files;
-    std::error_code ec;
-    for (const auto& entry : std::filesystem::directory_iterator(kGobanFolder, ec)) {
-        const std::string extension = entry.path().extension().string();
-        if (extension == ".sgf" || extension == ".mgt")
-            files.push_back(entry.path().string());
-    }
-    std::sort(files.begin(), files.end());
-    return files;
+    return test_support::PackagedRecords();
 }
 
 std::vector<int> Ids(const CGoFileRowList& rows)
@@ -250,21 +237,10 @@ TEST_F(StagedLibraryTest, QueriesAgreeWithTheSgfHeaders)
     const std::string script =
         (std::filesystem::path(__FILE__).parent_path() / "testdata" / "staged_library_lists.py").string();
     const std::string output = *folder / "lists.txt";
-    posix_spawn_file_actions_t actions;
-    posix_spawn_file_actions_init(&actions);
-    posix_spawn_file_actions_addopen(&actions, 1, output.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
-    std::string python = "python3";
-    std::string goban = kGobanFolder;
-    std::string scriptArg = script;
-    char* argv[] = {python.data(), scriptArg.data(), goban.data(), nullptr};
-    pid_t pid = 0;
-    const int spawned = posix_spawnp(&pid, "python3", &actions, nullptr, argv, environ);
-    posix_spawn_file_actions_destroy(&actions);
-    if (spawned != 0)
+    const std::optional<int> exitCode = test_support::RunScriptOnPackagedRecords(script, output);
+    if (!exitCode)
         GTEST_SKIP() << "python3 is not installed";
-    int status = 0;
-    waitpid(pid, &status, 0);
-    ASSERT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
+    ASSERT_EQ(*exitCode, 0);
     std::ifstream in(output);
 
     int players = 0;

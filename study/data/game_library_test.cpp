@@ -8,6 +8,7 @@
 #include "study/data/odbc_database.h"
 #include "study/data/program_paths.h"
 #include "study/data/test_folder.h"
+#include "tests/support/comma_locale.h"
 #include "study/data/text_utils.h"
 
 #include <gtest/gtest.h>
@@ -18,12 +19,10 @@
 #include <cstdlib>
 #include <ctime>
 #include <filesystem>
-#include <spawn.h>
 #include <sys/resource.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
-extern char** environ;
 
 namespace {
 
@@ -583,36 +582,10 @@ TEST_F(GameLibraryTest, ListsAndPlayers)
 
 TEST_F(GameLibraryTest, StatisticsKeepTheirDecimalPointUnderACommaLocale)
 {
-    TestFolder locales;
-    std::string target = locales / "de_DE.UTF-8";
-    char localedef[] = "localedef";
-    char input[] = "-i";
-    char inputName[] = "de_DE";
-    char charmap[] = "-f";
-    char charmapName[] = "UTF-8";
-    char* argv[] = {localedef, input, inputName, charmap, charmapName, target.data(), nullptr};
-    pid_t pid = 0;
-    if (posix_spawnp(&pid, "localedef", nullptr, nullptr, argv, environ) != 0)
-        GTEST_SKIP() << "localedef is not installed";
-    int status = 0;
-    waitpid(pid, &status, 0);
-    if (!std::filesystem::exists(target))
-        GTEST_SKIP() << "the de_DE locale sources are not installed";
-    struct Restore {
-        std::string locale = std::setlocale(LC_ALL, nullptr);
-        const char* had = std::getenv("LOCPATH");
-        std::string saved = had ? had : "";
-        ~Restore()
-        {
-            std::setlocale(LC_ALL, locale.c_str());
-            if (had)
-                setenv("LOCPATH", saved.c_str(), 1);
-            else
-                unsetenv("LOCPATH");
-        }
-    } restore;
-    setenv("LOCPATH", locales.Path().c_str(), 1);
-    ASSERT_NE(std::setlocale(LC_ALL, "de_DE.UTF-8"), nullptr);
+    test_support::CommaLocale locale;
+    if (!locale.Missing().empty())
+        GTEST_SKIP() << locale.Missing();
+    ASSERT_TRUE(locale.Active());
     char printed[16];
     std::snprintf(printed, sizeof printed, "%.1f", 55.5);
     ASSERT_STREQ(printed, "55,5") << "the locale is not in effect";

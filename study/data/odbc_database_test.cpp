@@ -3,6 +3,7 @@
 #include "study/data/database_fixture.h"
 #include "study/data/log_file.h"
 #include "study/data/test_folder.h"
+#include "tests/support/comma_locale.h"
 
 #include <gtest/gtest.h>
 
@@ -13,10 +14,7 @@
 #include <filesystem>
 #include <functional>
 #include <memory>
-#include <spawn.h>
-#include <sys/wait.h>
 
-extern char** environ;
 
 namespace {
 
@@ -352,40 +350,10 @@ TEST(SqlText, FormatWritesNumbersWithoutTheLocale)
 // Under a locale that writes "55,5", statements and values keep the decimal point.
 TEST_F(OdbcDatabaseTest, NumbersKeepTheirPointUnderACommaLocale)
 {
-    TestFolder locales;
-    char localedef[] = "localedef";
-    char input[] = "-i";
-    char inputName[] = "de_DE";
-    char charmap[] = "-f";
-    char charmapName[] = "UTF-8";
-    std::string target = locales / "de_DE.UTF-8";
-    char* argv[] = {localedef, input, inputName, charmap, charmapName, target.data(), nullptr};
-    pid_t pid = 0;
-    if (posix_spawnp(&pid, "localedef", nullptr, nullptr, argv, environ) != 0) {
-        GTEST_SKIP() << "localedef is not installed";
-    }
-    int status = 0;
-    waitpid(pid, &status, 0);
-    if (!std::filesystem::exists(target)) {
-        GTEST_SKIP() << "the de_DE locale sources are not installed";
-    }
-    // Locale and LOCPATH come back whatever the checks find.
-    struct Restore {
-        std::string locale = std::setlocale(LC_ALL, nullptr);
-        bool hadLocpath = std::getenv("LOCPATH") != nullptr;
-        std::string savedLocpath = hadLocpath ? std::getenv("LOCPATH") : "";
-        ~Restore()
-        {
-            std::setlocale(LC_ALL, locale.c_str());
-            if (hadLocpath) {
-                setenv("LOCPATH", savedLocpath.c_str(), 1);
-            } else {
-                unsetenv("LOCPATH");
-            }
-        }
-    } restore;
-    setenv("LOCPATH", locales.Path().c_str(), 1);
-    ASSERT_NE(std::setlocale(LC_ALL, "de_DE.UTF-8"), nullptr);
+    test_support::CommaLocale locale;
+    if (!locale.Missing().empty())
+        GTEST_SKIP() << locale.Missing();
+    ASSERT_TRUE(locale.Active());
     char printed[16];
     std::snprintf(printed, sizeof printed, "%.1f", 55.5);
     EXPECT_STREQ(printed, "55,5") << "the locale is not in effect";

@@ -3,13 +3,11 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
-#include <fcntl.h>
 #include <filesystem>
 #include <fstream>
 #include <map>
+#include <optional>
 #include <sstream>
-#include <spawn.h>
-#include <sys/wait.h>
 
 #include "study/data/game_node.h"
 #include "study/data/game_record.h"
@@ -19,12 +17,11 @@
 #include "study/data/stone_clusters.h"
 #include "study/data/symmetry.h"
 #include "study/data/test_folder.h"
-
-extern char** environ;
+#include "tests/support/packaged_records.h"
 
 namespace {
 
-constexpr const char* kGobanFolder = "/usr/share/goban";
+constexpr const char* kGobanFolder = test_support::kPackagedRecordFolder;
 
 CGameRecord Game(const TestFolder& folder, const std::string& moves)
 {
@@ -139,15 +136,7 @@ int CheckGame(const Libraries& libraries, int gameId, const CGameRecord& record,
 
 std::vector<std::string> GobanFiles()
 {
-    std::vector<std::string> files;
-    std::error_code ec;
-    for (const auto& entry : std::filesystem::directory_iterator(kGobanFolder, ec)) {
-        const std::string extension = entry.path().extension().string();
-        if (extension == ".sgf" || extension == ".mgt")
-            files.push_back(entry.path().string());
-    }
-    std::sort(files.begin(), files.end());
-    return files;
+    return test_support::PackagedRecords();
 }
 
 } // namespace
@@ -298,21 +287,10 @@ TEST(PositionLibraryBuilderTest, TheProfessionalGamesAreAllFoundWithTheirMoves)
     const std::string script =
         (std::filesystem::path(__FILE__).parent_path() / "testdata" / "first_black_moves.py").string();
     const std::string output = folder / "openings.txt";
-    posix_spawn_file_actions_t actions;
-    posix_spawn_file_actions_init(&actions);
-    posix_spawn_file_actions_addopen(&actions, 1, output.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
-    std::string python = "python3";
-    std::string goban = kGobanFolder;
-    std::string scriptArg = script;
-    char* argv[] = {python.data(), scriptArg.data(), goban.data(), nullptr};
-    pid_t pid = 0;
-    const int spawned = posix_spawnp(&pid, "python3", &actions, nullptr, argv, environ);
-    posix_spawn_file_actions_destroy(&actions);
-    if (spawned != 0)
+    const std::optional<int> exitCode = test_support::RunScriptOnPackagedRecords(script, output);
+    if (!exitCode)
         GTEST_SKIP() << "python3 is not installed";
-    int status = 0;
-    waitpid(pid, &status, 0);
-    ASSERT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
+    ASSERT_EQ(*exitCode, 0);
 
     struct Opening {
         int point;

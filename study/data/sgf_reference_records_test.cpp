@@ -14,11 +14,12 @@
 #include <string>
 #include <vector>
 
-#include "platform/child_process.h"
 #include "platform/codepage.h"
 #include "platform/file_system.h"
 #include "study/data/gb_keywords.h"
 #include "study/data/test_folder.h"
+#include "tests/support/comma_locale.h"
+#include "tests/support/gtp_test_engine.h"
 
 namespace {
 
@@ -35,62 +36,7 @@ std::vector<std::string> RecordNames()
     return names;
 }
 
-// GNU Go on pipes, answering GTP commands in order; warnings arrive on its error stream.
-class GtpEngine {
-public:
-    bool Start() { return child_.Start({kGnuGo, "--mode", "gtp", "--quiet"}); }
-
-    ~GtpEngine()
-    {
-        if (child_.Write("quit\n"))
-            child_.Wait(std::chrono::seconds(5));
-    }
-
-    // The answer without its "= " and the empty line that ends it; failures keep their "?".
-    std::string Ask(const std::string& command)
-    {
-        if (!child_.Write(command + "\n"))
-            return "?not sent";
-        std::size_t end;
-        while ((end = buffer_.find("\n\n")) == std::string::npos) {
-            const auto chunk = child_.Read(platform::ChildProcess::Stream::Output, 65536, std::chrono::seconds(20));
-            if (!chunk || chunk->empty())
-                return "?no answer";
-            buffer_ += *chunk;
-        }
-        std::string answer = buffer_.substr(0, end);
-        buffer_.erase(0, end + 2);
-        if (answer.rfind("= ", 0) == 0)
-            return answer.substr(2);
-        return answer == "=" ? "" : answer;
-    }
-
-    // What GNU Go wrote to its error stream so far.
-    std::string Warnings()
-    {
-        std::string text;
-        while (child_.BytesAvailable(platform::ChildProcess::Stream::Error) > 0) {
-            const auto chunk = child_.Read(platform::ChildProcess::Stream::Error, 65536, std::chrono::milliseconds(100));
-            if (!chunk || chunk->empty())
-                break;
-            text += *chunk;
-        }
-        return text;
-    }
-
-private:
-    platform::ChildProcess child_;
-    std::string buffer_;
-};
-
-std::set<std::string> Words(const std::string& text)
-{
-    std::istringstream in(text);
-    std::set<std::string> words;
-    for (std::string word; in >> word;)
-        words.insert(word);
-    return words;
-}
+using test_support::WordSet;
 
 int LineCount(const std::string& text)
 {
@@ -161,8 +107,8 @@ TEST_F(SgfReferenceRecords, MainLinesAgreeWithGnuGo)
 {
     if (!platform::FileExists(kGnuGo))
         GTEST_SKIP() << "GNU Go is not installed";
-    GtpEngine engine;
-    ASSERT_TRUE(engine.Start());
+    test_support::GtpTestEngine engine;
+    ASSERT_TRUE(engine.Start(kGnuGo, {"--quiet"}));
 
     const std::map<std::string, int> warnedTotals = {
         {"M-65-5.sgf", 228}, {"M-77-1.mgt", 183}, {"M-77-2.mgt", 138}, {"M-77-4.mgt", 151}, {"T-22-4.mgt", 278}};
@@ -172,21 +118,21 @@ TEST_F(SgfReferenceRecords, MainLinesAgreeWithGnuGo)
         const std::string path = kRecordFolder + name;
         CGameRecord record;
         ASSERT_TRUE(LoadSgfGameRecord(path, record)) << name;
-        const std::string loaded = engine.Ask("loadsgf " + path);
+        const std::string loaded = engine.AskText("loadsgf " + path);
         ASSERT_NE(loaded.rfind('?', 0), 0u) << name << ": " << loaded;
-        if (!engine.Warnings().empty()) {
+        if (!engine.TakeErrors().empty()) {
             warned.insert(name);
             const auto total = warnedTotals.find(name);
             ASSERT_NE(total, warnedTotals.end()) << name;
             EXPECT_EQ(record.Info.TotalCount, total->second) << name;
             continue;
         }
-        EXPECT_EQ(record.Info.TotalCount, LineCount(engine.Ask("move_history"))) << name;
+        EXPECT_EQ(record.Info.TotalCount, LineCount(engine.AskText("move_history"))) << name;
         const CGameNode& last = LastOfMainLine(record);
-        EXPECT_EQ(Stones(last.Position, 1), Words(engine.Ask("list_stones black"))) << name;
-        EXPECT_EQ(Stones(last.Position, 2), Words(engine.Ask("list_stones white"))) << name;
-        EXPECT_EQ(std::to_string(last.WhiteLost), engine.Ask("captures black")) << name;
-        EXPECT_EQ(std::to_string(last.BlackLost), engine.Ask("captures white")) << name;
+        EXPECT_EQ(Stones(last.Position, 1), WordSet(engine.AskText("list_stones black"))) << name;
+        EXPECT_EQ(Stones(last.Position, 2), WordSet(engine.AskText("list_stones white"))) << name;
+        EXPECT_EQ(std::to_string(last.WhiteLost), engine.AskText("captures black")) << name;
+        EXPECT_EQ(std::to_string(last.BlackLost), engine.AskText("captures white")) << name;
         ++agreed;
     }
     EXPECT_EQ(agreed, 591);
@@ -230,27 +176,13 @@ TEST_F(SgfReferenceRecords, ResultTypesAndRules)
 
 TEST_F(SgfReferenceRecords, NumbersIgnoreACommaDecimalLocale)
 {
-    // A comma-decimal locale, compiled into a private LOCPATH.
-    const std::string localedef = platform::FindExecutable("localedef");
-    if (localedef.empty() || !platform::FileExists("/usr/share/i18n/locales/de_DE"))
-        GTEST_SKIP() << "localedef or the locale sources are missing";
-    TestFolder folder;
-    platform::ChildProcess child;
-    ASSERT_TRUE(child.Start({localedef, "-i", "de_DE", "-f", "UTF-8", folder / "de_DE.UTF-8"}));
-    child.CloseInput();
-    while (child.Read(platform::ChildProcess::Stream::Output, 65536, std::chrono::seconds(60)).has_value()) {
-    }
-    ASSERT_EQ(child.Wait(std::chrono::seconds(60)), 0);
-    // The C library's locale is the process's: put it back however the test ends.
-    struct LocaleRestorer {
-        ~LocaleRestorer()
-        {
-            std::setlocale(LC_ALL, "C");
-            ::unsetenv("LOCPATH");
-        }
-    } restorer;
-    ::setenv("LOCPATH", folder.Path().c_str(), 1);
-    ASSERT_NE(std::setlocale(LC_ALL, "de_DE.UTF-8"), nullptr);
+    // A comma-decimal locale, compiled into a private LOCPATH where the system has none.
+    test_support::CommaLocale locale;
+    if (!locale.Missing().empty())
+        GTEST_SKIP() << locale.Missing();
+    if (locale.CompilerExit())
+        ASSERT_EQ(*locale.CompilerExit(), 0);
+    ASSERT_TRUE(locale.Active());
     ASSERT_STREQ(std::localeconv()->decimal_point, ",");
 
     ExpectResultsAndRules(names_);
@@ -263,8 +195,8 @@ TEST_F(SgfReferenceRecords, NumbersIgnoreACommaDecimalLocale)
 
 TEST_F(SgfReferenceRecords, WrittenRecordsReadBackEqual)
 {
-    GtpEngine engine;
-    const bool gnugo = platform::FileExists(kGnuGo) && engine.Start();
+    test_support::GtpTestEngine engine;
+    const bool gnugo = platform::FileExists(kGnuGo) && engine.Start(kGnuGo, {"--quiet"});
     TestFolder folder;
     for (const std::string& name : names_) {
         const std::string path = kRecordFolder + name;
@@ -279,12 +211,12 @@ TEST_F(SgfReferenceRecords, WrittenRecordsReadBackEqual)
         ExpectSameRecord(record, again, name);
 
         if (gnugo) {
-            ASSERT_NE(engine.Ask("loadsgf " + path).rfind('?', 0), 0u) << name;
-            engine.Warnings();
-            const std::string history = engine.Ask("move_history");
-            ASSERT_NE(engine.Ask("loadsgf " + written).rfind('?', 0), 0u) << name;
-            engine.Warnings();
-            EXPECT_EQ(engine.Ask("move_history"), history) << name;
+            ASSERT_NE(engine.AskText("loadsgf " + path).rfind('?', 0), 0u) << name;
+            engine.TakeErrors();
+            const std::string history = engine.AskText("move_history");
+            ASSERT_NE(engine.AskText("loadsgf " + written).rfind('?', 0), 0u) << name;
+            engine.TakeErrors();
+            EXPECT_EQ(engine.AskText("move_history"), history) << name;
         }
     }
 }
@@ -293,8 +225,8 @@ TEST_F(SgfReferenceRecords, GnuGoReadsEscapesAndWeReadItsOutput)
 {
     if (!platform::FileExists(kGnuGo))
         GTEST_SKIP() << "GNU Go is not installed";
-    GtpEngine engine;
-    ASSERT_TRUE(engine.Start());
+    test_support::GtpTestEngine engine;
+    ASSERT_TRUE(engine.Start(kGnuGo, {"--quiet"}));
     TestFolder folder;
 
     // A comment typed in a room, with both characters that need an escape.
@@ -308,20 +240,20 @@ TEST_F(SgfReferenceRecords, GnuGoReadsEscapesAndWeReadItsOutput)
     CGameRecord again;
     ASSERT_TRUE(LoadSgfGameRecord(written, again));
     EXPECT_EQ(again.Nodes.At(1)->Comments.at(0).Text, "a]b\\c");
-    const std::string loaded = engine.Ask("loadsgf " + written);
+    const std::string loaded = engine.AskText("loadsgf " + written);
     EXPECT_NE(loaded.rfind('?', 0), 0u) << loaded;
-    EXPECT_EQ(engine.Warnings(), "");
-    EXPECT_EQ(LineCount(engine.Ask("move_history")), record.Info.TotalCount);
+    EXPECT_EQ(engine.TakeErrors(), "");
+    EXPECT_EQ(LineCount(engine.AskText("move_history")), record.Info.TotalCount);
 
     // GNU Go's own SGF breaks lines between values: the final position comes back as set-up.
     const std::string printed = folder / "printed.sgf";
-    ASSERT_EQ(engine.Ask("printsgf " + printed), "");
+    ASSERT_EQ(engine.AskText("printsgf " + printed), "");
     ASSERT_NE(folder.Get("printed.sgf").find("]\n["), std::string::npos);
     CGameRecord fromGnuGo;
     ASSERT_TRUE(LoadSgfGameRecord(printed, fromGnuGo));
     const CGameNode& root = *fromGnuGo.Nodes.GetRoot();
-    EXPECT_EQ(Stones(root.Position, 1), Words(engine.Ask("list_stones black")));
-    EXPECT_EQ(Stones(root.Position, 2), Words(engine.Ask("list_stones white")));
+    EXPECT_EQ(Stones(root.Position, 1), WordSet(engine.AskText("list_stones black")));
+    EXPECT_EQ(Stones(root.Position, 2), WordSet(engine.AskText("list_stones white")));
     EXPECT_FALSE(root.AddBlack.empty());
 }
 

@@ -1,27 +1,16 @@
 #pragma once
-// For tests: a fresh temporary folder, removed with everything in it at the end of the test.
-#include <cstdlib>
-#include <filesystem>
+// For tests: a fresh temporary folder, removed with everything in it at the end of the test;
+// its names as strings, with small file helpers.
 #include <fstream>
+#include <iterator>
 #include <string>
 #include <string_view>
 
-#include <gtest/gtest.h>
+#include "tests/support/temp_folder.h"
 
 class TestFolder {
 public:
-    TestFolder()
-    {
-        std::string pattern = std::filesystem::temp_directory_path().string() + "/study_data.XXXXXX";
-        if (::mkdtemp(pattern.data()))
-            path_ = pattern + "/";
-        EXPECT_FALSE(path_.empty()) << "no temporary folder";
-    }
-    ~TestFolder()
-    {
-        std::error_code ignored;
-        std::filesystem::remove_all(path_, ignored);
-    }
+    TestFolder() = default;
     TestFolder(const TestFolder&) = delete;
     TestFolder& operator=(const TestFolder&) = delete;
 
@@ -42,5 +31,6 @@ public:
     }
 
 private:
-    std::string path_;
+    test_support::TempFolder folder_{"study_data"};
+    std::string path_ = folder_.Path().string() + "/";
 };

@@ -22,6 +22,7 @@
 #include "study/data/sgf_game_record.h"
 #include "study/data/sgf_text_tree.h"
 #include "study/data/test_folder.h"
+#include "tests/support/gtp_test_engine.h"
 
 namespace {
 
@@ -453,34 +454,20 @@ TEST(GnuGoPlayer, TheBookIsLeftForTheEngineOffThe19x19BoardOrWhenItHasNothing)
     table.controller.StopPlayers();
 }
 
-// GNU Go answering GTP commands one at a time, for checking a finished game.
+// GNU Go answering GTP commands one at a time, for checking a finished game: whole responses,
+// "?not sent" or "?no answer" when none came.
 class Referee {
 public:
-    bool Start() { return child.Start({kGnuGo, "--mode", "gtp", "--quiet"}); }
-    ~Referee()
-    {
-        if (child.Write("quit\n"))
-            child.Wait(std::chrono::seconds(5));
-    }
+    bool Start() { return engine.Start(kGnuGo, {"--quiet"}); }
     std::string Ask(const std::string& command)
     {
-        if (!child.Write(command + "\n"))
+        if (!engine.Send(command + "\n"))
             return "?not sent";
-        std::size_t end;
-        while ((end = buffer.find("\n\n")) == std::string::npos) {
-            const auto chunk = child.Read(platform::ChildProcess::Stream::Output, 4096, std::chrono::seconds(10));
-            if (!chunk || chunk->empty())
-                return "?no answer";
-            buffer += *chunk;
-        }
-        std::string answer = buffer.substr(0, end);
-        buffer.erase(0, end + 2);
-        return answer;
+        return engine.NextResponse().value_or("?no answer");
     }
 
 private:
-    platform::ChildProcess child;
-    std::string buffer;
+    test_support::GtpTestEngine engine;
 };
 
 std::set<std::string> Words(const std::string& text)

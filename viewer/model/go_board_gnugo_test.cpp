@@ -15,76 +15,14 @@
 #include <string>
 #include <vector>
 
-#include "platform/child_process.h"
+#include "tests/support/gtp_test_engine.h"
+#include "tests/support/packaged_records.h"
 #include "viewer/model/tree_test_support.h"
 
 namespace {
 
-constexpr const char* kRecordFolder = "/usr/share/goban";
+using test_support::kPackagedRecordFolder;
 constexpr std::size_t kSampleStep = 11; // 596 records give a sample of 55
-
-// One GNU Go process in GTP mode for the whole test.
-class GtpEngine {
-public:
-    bool Start(const std::string& program) { return child_.Start({program, "--mode", "gtp"}); }
-
-    ~GtpEngine()
-    {
-        child_.Write("quit\n");
-        child_.CloseInput();
-        if (!child_.Wait(std::chrono::seconds(5)))
-            child_.Terminate();
-    }
-
-    // The answers without their "= ", in order; nothing for a command the engine fails or does
-    // not answer. The commands go out together, so a position costs one round trip.
-    std::vector<std::optional<std::string>> Ask(const std::vector<std::string>& commands)
-    {
-        std::string text;
-        for (const std::string& command : commands)
-            text += command + "\n";
-        std::vector<std::optional<std::string>> answers;
-        const bool sent = child_.Write(text);
-        for (std::size_t i = 0; i < commands.size(); ++i)
-            answers.push_back(sent ? Answer() : std::nullopt);
-        return answers;
-    }
-
-    // What the engine wrote to its error stream since the last call.
-    std::string TakeErrors()
-    {
-        std::string text;
-        while (child_.BytesAvailable(platform::ChildProcess::Stream::Error) > 0) {
-            auto chunk = child_.Read(platform::ChildProcess::Stream::Error, 65536, std::chrono::milliseconds(0));
-            if (!chunk || chunk->empty())
-                break;
-            text += *chunk;
-        }
-        return text;
-    }
-
-private:
-    std::optional<std::string> Answer()
-    {
-        for (;;) {
-            const std::size_t end = pending_.find("\n\n");
-            if (end != std::string::npos) {
-                std::string response = pending_.substr(0, end);
-                pending_.erase(0, end + 2);
-                if (!response.starts_with("="))
-                    return std::nullopt;
-                return response.size() > 2 ? response.substr(2) : std::string();
-            }
-            auto chunk = child_.Read(platform::ChildProcess::Stream::Output, 65536, std::chrono::seconds(20));
-            if (!chunk || chunk->empty())
-                return std::nullopt;
-            pending_ += *chunk;
-        }
-    }
-
-    platform::ChildProcess child_;
-    std::string pending_;
-};
 
 std::vector<std::string> Words(const std::string& text)
 {
@@ -111,15 +49,7 @@ std::vector<std::string> Stones(const GoBoard& board, bool black)
 
 std::vector<std::string> SampleRecords()
 {
-    std::vector<std::string> all;
-    std::error_code ec;
-    for (const auto& entry : std::filesystem::directory_iterator(kRecordFolder, ec)) {
-        std::string extension = entry.path().extension().string();
-        std::transform(extension.begin(), extension.end(), extension.begin(), [](unsigned char c) { return std::tolower(c); });
-        if (extension == ".sgf" || extension == ".mgt")
-            all.push_back(entry.path().string());
-    }
-    std::sort(all.begin(), all.end());
+    const std::vector<std::string> all = test_support::PackagedRecords();
     std::vector<std::string> sample;
     for (std::size_t i = 0; i < all.size(); i += kSampleStep)
         sample.push_back(all[i]);
@@ -128,17 +58,17 @@ std::vector<std::string> SampleRecords()
 
 TEST(GoBoardGnuGoJudge, StonesAndPrisonersMatchGnuGoAfterEveryMove)
 {
-    const std::string gnugo = platform::FindExecutable("gnugo");
+    const std::string gnugo = test_support::GnuGoPath();
     if (gnugo.empty())
         GTEST_SKIP() << "GNU Go is not installed; scripts/deps installs it";
     const std::vector<std::string> records = SampleRecords();
     if (records.empty())
-        GTEST_SKIP() << "goban-original-games is not installed (" << kRecordFolder << "); scripts/deps installs it";
+        GTEST_SKIP() << "goban-original-games is not installed (" << kPackagedRecordFolder << "); scripts/deps installs it";
     ASSERT_GE(records.size(), 50u);
 
     tree_test::OptionScope options;
     Options::Global().viewOptions.autoSetMNinBranch = false;
-    GtpEngine engine;
+    test_support::GtpTestEngine engine;
     ASSERT_TRUE(engine.Start(gnugo));
     int compared = 0, positions = 0, cutShort = 0, captures = 0;
     for (const std::string& path : records) {
@@ -163,7 +93,7 @@ TEST(GoBoardGnuGoJudge, StonesAndPrisonersMatchGnuGoAfterEveryMove)
 
         for (std::size_t k = 1; k <= moves.size(); ++k) {
             SCOPED_TRACE("after move " + std::to_string(k));
-            const auto answers = engine.Ask({"loadsgf " + path + " " + std::to_string(k + 1), "list_stones black",
+            const auto answers = engine.AskAll({"loadsgf " + path + " " + std::to_string(k + 1), "list_stones black",
                                              "list_stones white", "captures white", "captures black"});
             // GNU Go warns before it answers loadsgf, so the warning is there by now.
             if (engine.TakeErrors().find("WARNING") != std::string::npos) {
@@ -201,12 +131,9 @@ TEST(GoBoardGnuGoJudge, StonesAndPrisonersMatchGnuGoAfterEveryMove)
 // Every node of every packaged record that has variations is found again by its address.
 TEST(PackagedRecords, EveryNodeResolvesFromItsPath)
 {
-    std::vector<std::string> all;
-    std::error_code ec;
-    for (const auto& entry : std::filesystem::directory_iterator(kRecordFolder, ec))
-        all.push_back(entry.path().string());
+    const std::vector<std::string> all = test_support::PackagedRecords();
     if (all.empty())
-        GTEST_SKIP() << "goban-original-games is not installed (" << kRecordFolder << ")";
+        GTEST_SKIP() << "goban-original-games is not installed (" << kPackagedRecordFolder << ")";
     int withVariations = 0, nodes = 0;
     for (const std::string& path : all) {
         std::ifstream file(path, std::ios::binary);

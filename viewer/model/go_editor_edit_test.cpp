@@ -13,7 +13,7 @@
 
 #include <gtest/gtest.h>
 
-#include "platform/child_process.h"
+#include "tests/support/comma_locale.h"
 #include "viewer/model/go_editor_test_support.h"
 #include "viewer/model/tree_test_support.h"
 
@@ -372,34 +372,18 @@ TEST_F(EditTest, GameInformationAppliesOnlyWhatChanged)
 // The German decimal comma must not reach the komi.
 TEST_F(EditTest, KomiIsReadWithoutTheLocale)
 {
-    const std::string saved = std::setlocale(LC_ALL, nullptr);
-    std::filesystem::path folder;
-    if (!std::setlocale(LC_ALL, "de_DE.UTF-8")) {
-        const std::string localedef = platform::FindExecutable("localedef");
-        if (localedef.empty())
-            GTEST_SKIP() << "no de_DE.UTF-8 locale and no localedef";
-        folder = std::filesystem::temp_directory_path() / ("edit_locale_" + std::to_string(getpid()));
-        std::filesystem::create_directories(folder);
-        platform::ChildProcess child;
-        if (child.Start({localedef, "-i", "de_DE", "-f", "UTF-8", (folder / "de_DE.UTF-8").string()}))
-            child.Wait(std::chrono::seconds(60));
-        setenv("LOCPATH", folder.c_str(), 1);
-        if (!std::setlocale(LC_ALL, "de_DE.UTF-8")) {
-            unsetenv("LOCPATH");
-            std::filesystem::remove_all(folder);
-            GTEST_SKIP() << "the de_DE.UTF-8 locale could not be compiled";
-        }
-    }
-    ASSERT_EQ(std::atof("6.5"), 6.0) << "the locale is in effect";
-    Start("(;SZ[9];B[aa])", {}, 1);
-    auto texts = GameInfo(editor);
-    texts[kKM] = L"6.5";
-    EXPECT_TRUE(editor.SetGameInfo(texts));
-    const double komi = editor.GetKomi();
-    std::setlocale(LC_ALL, saved.c_str());
-    if (!folder.empty()) {
-        unsetenv("LOCPATH");
-        std::filesystem::remove_all(folder);
+    double komi = 0;
+    {
+        test_support::CommaLocale locale;
+        if (!locale.Missing().empty())
+            GTEST_SKIP() << locale.Missing();
+        ASSERT_TRUE(locale.Active());
+        ASSERT_EQ(std::atof("6.5"), 6.0) << "the locale is in effect";
+        Start("(;SZ[9];B[aa])", {}, 1);
+        auto texts = GameInfo(editor);
+        texts[kKM] = L"6.5";
+        EXPECT_TRUE(editor.SetGameInfo(texts));
+        komi = editor.GetKomi();
     }
     EXPECT_EQ(komi, 6.5);
 }

@@ -9,47 +9,10 @@
 
 #include <gtest/gtest.h>
 
-#include "platform/child_process.h"
+#include "tests/support/gtp_test_engine.h"
 #include "viewer/model/go_editor_test_support.h"
 
 namespace {
-
-class Gtp {
-public:
-    bool Start(const std::string& program) { return child_.Start({program, "--mode", "gtp"}); }
-    ~Gtp()
-    {
-        child_.Write("quit\n");
-        child_.CloseInput();
-        if (!child_.Wait(std::chrono::seconds(5)))
-            child_.Terminate();
-    }
-
-    // The answer without "= ", or nothing when the command failed or no answer came.
-    std::optional<std::string> Ask(const std::string& command)
-    {
-        if (!child_.Write(command + "\n"))
-            return std::nullopt;
-        for (;;) {
-            const std::size_t end = pending_.find("\n\n");
-            if (end != std::string::npos) {
-                std::string response = pending_.substr(0, end);
-                pending_.erase(0, end + 2);
-                if (!response.starts_with("="))
-                    return std::nullopt;
-                return response.size() > 2 ? response.substr(2) : std::string();
-            }
-            auto chunk = child_.Read(platform::ChildProcess::Stream::Output, 4096, std::chrono::seconds(20));
-            if (!chunk || chunk->empty())
-                return std::nullopt;
-            pending_ += *chunk;
-        }
-    }
-
-private:
-    platform::ChildProcess child_;
-    std::string pending_;
-};
 
 // GTP vertex of a board point: the letter I is skipped and rows count from the bottom.
 std::string Vertex(const GoEditor& editor, int x, int y)
@@ -62,10 +25,10 @@ struct GnuGoJudge : editor_test::EditorFixture {};
 
 TEST_F(GnuGoJudge, MovesAgainstTheEngineAreTheOnesGnuGoFindsLegal)
 {
-    const std::string gnugo = platform::FindExecutable("gnugo");
+    const std::string gnugo = test_support::GnuGoPath();
     if (gnugo.empty())
         GTEST_SKIP() << "GNU Go is not installed; scripts/deps installs it";
-    Gtp gtp;
+    test_support::GtpTestEngine gtp;
     ASSERT_TRUE(gtp.Start(gnugo));
 
     constexpr std::string_view kKoShape = "(;SZ[9]AB[ba][ab][bc]AW[ca][bb][db][cc];B[cb]";

@@ -10,14 +10,8 @@
 #include <string>
 #include <vector>
 
-#include <fcntl.h>
-#include <spawn.h>
-#include <sys/wait.h>
-#include <unistd.h>
-
+#include "tests/support/comma_locale.h"
 #include "viewer/model/record_tree.h"
-
-extern char** environ;
 
 namespace {
 
@@ -59,58 +53,17 @@ TEST(CNumbers, FormatLikePrintfInTheCLocale) {
     EXPECT_EQ(FormatFixed(DBL_MAX, 1).size(), 311u);
 }
 
-// Runs a program from an argument vector and waits; its exit code, or -1 when it cannot start.
-int RunProgram(const std::vector<std::string>& args) {
-    std::vector<char*> argv;
-    for (const std::string& a : args) argv.push_back(const_cast<char*>(a.c_str()));
-    argv.push_back(nullptr);
-    pid_t pid;
-    posix_spawn_file_actions_t actions;
-    posix_spawn_file_actions_init(&actions);
-    posix_spawn_file_actions_addopen(&actions, 1, "/dev/null", O_WRONLY, 0);
-    posix_spawn_file_actions_addopen(&actions, 2, "/dev/null", O_WRONLY, 0);
-    int rc = posix_spawn(&pid, argv[0], &actions, nullptr, argv.data(), environ);
-    posix_spawn_file_actions_destroy(&actions);
-    if (rc != 0) return -1;
-    int status = 0;
-    if (waitpid(pid, &status, 0) != pid) return -1;
-    return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-}
-
-// Puts the process under a German locale (decimal comma) for one test, compiling it into a
-// temporary folder when the system has not generated it.
+// Puts the process under a German locale (decimal comma) for one test.
 class GermanLocale : public ::testing::Test {
 protected:
     void SetUp() override {
-        saved_ = std::setlocale(LC_ALL, nullptr);
-        if (!std::setlocale(LC_ALL, "de_DE.UTF-8")) {
-            folder_ = std::filesystem::temp_directory_path() / ("model_locale_" + std::to_string(getpid()));
-            std::filesystem::create_directories(folder_);
-            for (const char* localedef : {"/usr/bin/localedef", "/usr/sbin/localedef"}) {
-                if (access(localedef, X_OK) != 0) continue;
-                // localedef exits 1 for warnings about the source data; the locale is still usable.
-                RunProgram({localedef, "-i", "de_DE", "-f", "UTF-8", (folder_ / "de_DE.UTF-8").string()});
-                break;
-            }
-            setenv("LOCPATH", folder_.c_str(), 1);
-            if (!std::setlocale(LC_ALL, "de_DE.UTF-8"))
-                GTEST_SKIP() << "no de_DE.UTF-8 locale and none could be compiled (localedef and the "
-                                "locales package are needed)";
-        }
+        if (!locale_.Missing().empty()) GTEST_SKIP() << locale_.Missing();
+        ASSERT_TRUE(locale_.Active());
         ASSERT_STREQ(std::localeconv()->decimal_point, ",");
-    }
-    void TearDown() override {
-        std::setlocale(LC_ALL, saved_.c_str());
-        if (!folder_.empty()) {
-            unsetenv("LOCPATH");
-            std::error_code ignored;
-            std::filesystem::remove_all(folder_, ignored);
-        }
     }
 
 private:
-    std::string saved_;
-    std::filesystem::path folder_;
+    test_support::CommaLocale locale_;
 };
 
 TEST_F(GermanLocale, RecordNumbersIgnoreTheLocale) {

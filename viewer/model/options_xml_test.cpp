@@ -1,13 +1,14 @@
 #include <filesystem>
+#include <optional>
 #include <string>
 #include <vector>
 
 #include <sys/stat.h>
-#include <sys/wait.h>
 #include <unistd.h>
 
 #include <gtest/gtest.h>
 
+#include "tests/support/run_as_nobody.h"
 #include "viewer/model/options.h"
 #include "viewer/model/options_test_support.h"
 #include "viewer/model/sxml.h"
@@ -251,26 +252,11 @@ TEST_F(OptionsXmlTest, FailedSaveKeepsTheOldFile)
     // A folder that denies writing. Root ignores folder permissions, so the save runs as nobody.
     ASSERT_EQ(::chmod(temp.Path().c_str(), 0755), 0);
     ASSERT_EQ(::chmod(installDir.c_str(), 0555), 0);
-    bool saved = true;
-    if (::geteuid() != 0) {
-        saved = options.Save(store);
-    } else {
-        pid_t pid = ::fork();
-        ASSERT_NE(pid, -1);
-        if (pid == 0) {
-            if (::setgid(65534) != 0 || ::setuid(65534) != 0)
-                ::_exit(77);
-            ::_exit(options.Save(store) ? 1 : 0);
-        }
-        int status = 0;
-        ASSERT_EQ(::waitpid(pid, &status, 0), pid);
-        ASSERT_TRUE(WIFEXITED(status));
-        if (WEXITSTATUS(status) == 77)
-            GTEST_SKIP() << "cannot drop root privileges here";
-        saved = WEXITSTATUS(status) != 0;
-    }
+    const std::optional<bool> saved = test_support::RunAsOrdinaryUser([&] { return options.Save(store); });
+    if (!saved)
+        GTEST_SKIP() << "cannot drop root privileges here";
     ASSERT_EQ(::chmod(installDir.c_str(), 0755), 0);
-    EXPECT_FALSE(saved);
+    EXPECT_FALSE(*saved);
     EXPECT_EQ(ReadBytes(XmlPath()), old);
     EXPECT_EQ(std::distance(std::filesystem::directory_iterator(installDir), std::filesystem::directory_iterator{}), 1);
 

@@ -7,9 +7,9 @@
 #include <functional>
 #include <sys/resource.h>
 #include <sys/stat.h>
-#include <sys/wait.h>
 #include <unistd.h>
 
+#include "tests/support/run_as_nobody.h"
 #include "viewer/model/record_test_support.h"
 
 using namespace record_test;
@@ -226,19 +226,6 @@ TEST(RecordFile, SaveWritesSgfAndGibHeaderOnly)
 
 namespace {
 
-// Runs `save` in a child process (so that privileges and limits changed there stay there) and
-// gives its result: 1 saved, 0 refused, -1 the child failed otherwise.
-int SaveInChild(const std::function<bool()>& save)
-{
-    pid_t pid = ::fork();
-    if (pid == 0)
-        ::_exit(save() ? 1 : 0);
-    int status = 0;
-    if (pid < 0 || ::waitpid(pid, &status, 0) != pid || !WIFEXITED(status))
-        return -1;
-    return WEXITSTATUS(status);
-}
-
 GameTree& BigRecord(GameTree& tree)
 {
     AddText(AddNode(tree), PROP_C, std::wstring(20000, L'x'));
@@ -260,7 +247,7 @@ TEST(RecordFile, FailedSaveLeavesTheOldFile)
     WriteFileBytes(target, old);
     ::chmod(folder.Path().c_str(), 0755);
     if (::geteuid() == 0) {
-        EXPECT_EQ(SaveInChild([&] {
+        EXPECT_EQ(test_support::RunInChild([&] {
                       return ::setgid(65534) == 0 && ::setuid(65534) == 0 && record.SaveFile(WidePath(target));
                   }),
                   0);
@@ -272,7 +259,7 @@ TEST(RecordFile, FailedSaveLeavesTheOldFile)
     EXPECT_EQ(ReadFileBytes(target), old);
 
     // A disk that fills up during the write: a file size limit below the record's size.
-    EXPECT_EQ(SaveInChild([&] {
+    EXPECT_EQ(test_support::RunInChild([&] {
                   std::signal(SIGXFSZ, SIG_IGN);
                   rlimit limit{};
                   ::getrlimit(RLIMIT_FSIZE, &limit);
@@ -287,7 +274,7 @@ TEST(RecordFile, FailedSaveLeavesTheOldFile)
     EXPECT_EQ(names, std::vector<std::string>{"old.sgf"}) << "no temporary file is left behind";
 
     // The same save with room to spare replaces the file.
-    EXPECT_EQ(SaveInChild([&] { return record.SaveFile(WidePath(target)); }), 1);
+    EXPECT_EQ(test_support::RunInChild([&] { return record.SaveFile(WidePath(target)); }), 1);
     EXPECT_EQ(ReadFileBytes(target).size(), 20000u + 6u);
 }
 

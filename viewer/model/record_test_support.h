@@ -13,6 +13,8 @@
 #include <vector>
 
 #include "platform/codepage.h"
+#include "tests/support/file_bytes.h"
+#include "tests/support/temp_folder.h"
 #include "viewer/model/record_tree.h"
 
 namespace record_test {
@@ -206,40 +208,14 @@ inline std::filesystem::path TestDataFolder()
     return std::filesystem::path(__FILE__).parent_path() / "testdata";
 }
 
-inline std::string ReadFileBytes(const std::filesystem::path& path)
-{
-    std::ifstream in(path, std::ios::binary);
-    return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
-}
+using test_support::ReadFileBytes;
+using test_support::WriteFileBytes;
 
-inline void WriteFileBytes(const std::filesystem::path& path, std::string_view bytes)
-{
-    std::ofstream out(path, std::ios::binary | std::ios::trunc);
-    out.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
-}
-
-// A fresh folder for one test, removed afterwards.
-class TempFolder {
+// A fresh folder for one test, removed afterwards; names in it are paths.
+class TempFolder : public test_support::TempFolder {
 public:
-    TempFolder()
-    {
-        std::string pattern = (std::filesystem::temp_directory_path() / "valdrin_record_XXXXXX").string();
-        path_ = ::mkdtemp(pattern.data()) ? std::filesystem::path(pattern) : std::filesystem::path();
-    }
-    ~TempFolder()
-    {
-        std::error_code ec;
-        std::filesystem::permissions(path_, std::filesystem::perms::owner_all, std::filesystem::perm_options::add, ec);
-        std::filesystem::remove_all(path_, ec);
-    }
-    TempFolder(const TempFolder&) = delete;
-    TempFolder& operator=(const TempFolder&) = delete;
-
-    const std::filesystem::path& Path() const { return path_; }
-    std::filesystem::path operator/(std::string_view name) const { return path_ / name; }
-
-private:
-    std::filesystem::path path_;
+    TempFolder() : test_support::TempFolder("valdrin_record") {}
+    std::filesystem::path operator/(std::string_view name) const { return Path() / name; }
 };
 
 inline std::wstring WidePath(const std::filesystem::path& path)

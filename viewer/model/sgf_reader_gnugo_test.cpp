@@ -4,8 +4,6 @@
 
 #include <gtest/gtest.h>
 
-#include <chrono>
-#include <csignal>
 #include <fstream>
 #include <iostream>
 #include <iterator>
@@ -13,110 +11,11 @@
 #include <string>
 #include <vector>
 
-#include <fcntl.h>
-#include <poll.h>
-#include <spawn.h>
-#include <sys/wait.h>
-#include <unistd.h>
-
-extern char** environ;
+#include "tests/support/gtp_test_engine.h"
 
 namespace {
 
 constexpr const char* kPackageList = "/var/lib/dpkg/info/goban-original-games.list";
-
-// GNU Go in GTP mode on three pipes, started from an argument vector.
-class GtpEngine {
-public:
-    bool Start(const std::string& program) {
-        std::signal(SIGPIPE, SIG_IGN);
-        int in[2], out[2], err[2];
-        if (pipe2(in, O_CLOEXEC) || pipe2(out, O_CLOEXEC) || pipe2(err, O_CLOEXEC)) return false;
-        posix_spawn_file_actions_t actions;
-        posix_spawn_file_actions_init(&actions);
-        posix_spawn_file_actions_adddup2(&actions, in[0], 0);
-        posix_spawn_file_actions_adddup2(&actions, out[1], 1);
-        posix_spawn_file_actions_adddup2(&actions, err[1], 2);
-        std::vector<std::string> args = {program, "--mode", "gtp"};
-        std::vector<char*> argv;
-        for (auto& a : args) argv.push_back(a.data());
-        argv.push_back(nullptr);
-        int rc = posix_spawn(&pid_, program.c_str(), &actions, nullptr, argv.data(), environ);
-        posix_spawn_file_actions_destroy(&actions);
-        close(in[0]);
-        close(out[1]);
-        close(err[1]);
-        toEngine_ = in[1];
-        fromEngine_ = out[0];
-        errors_ = err[0];
-        if (rc != 0) pid_ = -1;
-        return rc == 0;
-    }
-
-    ~GtpEngine() {
-        if (toEngine_ >= 0) {
-            static const char quit[] = "quit\n";
-            (void)!write(toEngine_, quit, sizeof quit - 1);
-            close(toEngine_);
-        }
-        if (pid_ > 0) {
-            for (int i = 0; i < 100 && waitpid(pid_, nullptr, WNOHANG) == 0; ++i) usleep(10000);
-            if (waitpid(pid_, nullptr, WNOHANG) == 0) {
-                kill(pid_, SIGKILL);
-                waitpid(pid_, nullptr, 0);
-            }
-        }
-        if (fromEngine_ >= 0) close(fromEngine_);
-        if (errors_ >= 0) close(errors_);
-    }
-
-    // Sends one command and returns its response up to the blank line that ends it; empty when
-    // the engine does not answer within the time-out.
-    std::string Ask(const std::string& command) {
-        std::string line = command + "\n";
-        if (write(toEngine_, line.data(), line.size()) != static_cast<ssize_t>(line.size())) return {};
-        const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(20);
-        for (;;) {
-            std::size_t end = pending_.find("\n\n");
-            if (end != std::string::npos) {
-                std::string response = pending_.substr(0, end);
-                pending_.erase(0, end + 2);
-                return response;
-            }
-            auto left = std::chrono::duration_cast<std::chrono::milliseconds>(deadline - std::chrono::steady_clock::now());
-            if (left.count() <= 0 || !ReadInto(fromEngine_, pending_, static_cast<int>(left.count()))) return {};
-        }
-    }
-
-    // What the engine wrote to its error stream so far.
-    std::string TakeErrors() {
-        std::string text;
-        while (ReadInto(errors_, text, 0)) {
-        }
-        return text;
-    }
-
-private:
-    static bool ReadInto(int fd, std::string& to, int timeoutMs) {
-        pollfd p{fd, POLLIN, 0};
-        if (poll(&p, 1, timeoutMs) <= 0) return false;
-        char buffer[65536];
-        ssize_t n = read(fd, buffer, sizeof buffer);
-        if (n <= 0) return false;
-        to.append(buffer, static_cast<std::size_t>(n));
-        return true;
-    }
-
-    pid_t pid_ = -1;
-    int toEngine_ = -1, fromEngine_ = -1, errors_ = -1;
-    std::string pending_;
-};
-
-std::string FindGnuGo() {
-    for (const char* path : {"/usr/games/gnugo", "/usr/bin/gnugo"})
-        if (access(path, X_OK) == 0) return path;
-    return {};
-}
 
 std::vector<std::string> PackageRecords() {
     std::vector<std::string> records;
@@ -167,13 +66,13 @@ std::vector<std::string> HistoryOldestFirst(const std::string& response) {
 }
 
 TEST(SgfGnuGoJudge, MainLinesOfThePackagedRecordsMatchGnuGo) {
-    const std::string gnugo = FindGnuGo();
+    const std::string gnugo = test_support::GnuGoPath();
     if (gnugo.empty()) GTEST_SKIP() << "GNU Go is not installed (/usr/games/gnugo); scripts/deps installs it";
     const std::vector<std::string> records = PackageRecords();
     if (records.empty())
         GTEST_SKIP() << "goban-original-games is not installed (" << kPackageList << "); scripts/deps installs it";
 
-    GtpEngine engine;
+    test_support::GtpTestEngine engine;
     ASSERT_TRUE(engine.Start(gnugo));
     int compared = 0, moves = 0, cutShort = 0;
     for (const std::string& path : records) {
@@ -187,10 +86,10 @@ TEST(SgfGnuGoJudge, MainLinesOfThePackagedRecordsMatchGnuGo) {
         const std::vector<std::string> ours = MainLineMoves(tree);
 
         ASSERT_EQ(path.find_first_of(" \t\n"), std::string::npos) << "GTP cannot pass this path";
-        std::string loaded = engine.Ask("loadsgf " + path);
+        std::string loaded = engine.Exchange("loadsgf " + path).value_or("");
         ASSERT_TRUE(loaded.starts_with("=")) << "GNU Go: " << loaded;
         std::string warnings = engine.TakeErrors();
-        std::string history = engine.Ask("move_history");
+        std::string history = engine.Exchange("move_history").value_or("");
         ASSERT_TRUE(history.starts_with("=")) << "GNU Go: " << history;
         const std::vector<std::string> theirs = HistoryOldestFirst(history);
 

@@ -6,8 +6,10 @@
 #include <chrono>
 #include <cstdlib>
 #include <functional>
+#include <optional>
 
-#include "platform/child_process.h"
+#include "tests/support/gtp_test_engine.h"
+#include "tests/support/packaged_records.h"
 #include "viewer/model/record_file.h"
 #include "viewer/model/record_test_support.h"
 
@@ -334,17 +336,10 @@ TEST(SgfWriter, DeepNestingWritesAndReadsBack)
 
 namespace {
 
-const std::filesystem::path kRecordFolder = "/usr/share/goban";
-
 std::vector<std::filesystem::path> RealRecords()
 {
-    std::vector<std::filesystem::path> files;
-    std::error_code ec;
-    for (const auto& entry : std::filesystem::directory_iterator(kRecordFolder, ec))
-        if (entry.is_regular_file())
-            files.push_back(entry.path());
-    std::sort(files.begin(), files.end());
-    return files;
+    const std::vector<std::string> names = test_support::PackagedRecords();
+    return {names.begin(), names.end()};
 }
 
 // GNU Go on GTP: one process answers every question of a test.
@@ -352,41 +347,23 @@ class GnuGo {
 public:
     bool Start()
     {
-        std::string program = platform::FindExecutable("gnugo");
-        return !program.empty() && process_.Start({program, "--mode", "gtp", "--quiet"});
-    }
-    ~GnuGo()
-    {
-        if (process_.IsRunning()) {
-            Ask("quit");
-            process_.Wait(std::chrono::seconds(5));
-        }
+        const std::string program = test_support::GnuGoPath();
+        return !program.empty() && engine_.Start(program, {"--quiet"});
     }
 
     // The answer without its "= " or "? " and the blank line after it; `ok` tells which.
     std::string Ask(const std::string& command, bool* ok = nullptr)
     {
-        if (!process_.Write(command + "\n"))
+        const std::optional<std::string> answer = engine_.Exchange(command);
+        if (!answer)
             return {};
-        while (pending_.find("\n\n") == std::string::npos) {
-            auto chunk = process_.Read(platform::ChildProcess::Stream::Output, 65536, std::chrono::seconds(30));
-            if (!chunk || chunk->empty())
-                return {};
-            for (char c : *chunk)
-                if (c != '\r')
-                    pending_ += c;
-        }
-        std::size_t end = pending_.find("\n\n");
-        std::string answer = pending_.substr(0, end);
-        pending_.erase(0, end + 2);
         if (ok)
-            *ok = answer.rfind("=", 0) == 0;
-        return answer.size() >= 2 ? answer.substr(2) : std::string();
+            *ok = answer->starts_with("=");
+        return answer->size() >= 2 ? answer->substr(2) : std::string();
     }
 
 private:
-    platform::ChildProcess process_;
-    std::string pending_;
+    test_support::GtpTestEngine engine_;
 };
 
 } // namespace

@@ -16,6 +16,8 @@
 
 #include "platform/file_system.h"
 #include "platform/settings_store.h"
+#include "tests/support/file_bytes.h"
+#include "tests/support/temp_folder.h"
 #include "viewer/model/message_port.h"
 #include "viewer/model/options.h"
 #include "viewer/model/record_tree.h"
@@ -25,44 +27,10 @@
 
 namespace ui_test {
 
-class TempFolder {
-public:
-    TempFolder()
-    {
-        std::string pattern = (std::filesystem::temp_directory_path() / "valdrin-ui-XXXXXX").string();
-        if (::mkdtemp(pattern.data()) == nullptr)
-            throw std::runtime_error("mkdtemp failed");
-        path_ = pattern;
-    }
-    ~TempFolder()
-    {
-        std::error_code ec;
-        for (auto& entry : std::filesystem::recursive_directory_iterator(path_, ec))
-            std::filesystem::permissions(entry.path(), std::filesystem::perms::owner_all,
-                                         std::filesystem::perm_options::add | std::filesystem::perm_options::nofollow, ec);
-        std::filesystem::remove_all(path_, ec);
-    }
-    TempFolder(const TempFolder&) = delete;
-    TempFolder& operator=(const TempFolder&) = delete;
+using TempFolder = test_support::TempFolder;
 
-    const std::filesystem::path& Path() const { return path_; }
-    std::string operator/(const std::string& name) const { return (path_ / name).string(); }
-
-private:
-    std::filesystem::path path_;
-};
-
-inline std::string ReadBytes(const std::string& path)
-{
-    std::ifstream in(path, std::ios::binary);
-    return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
-}
-
-inline void WriteBytes(const std::string& path, const std::string& bytes)
-{
-    std::ofstream out(path, std::ios::binary | std::ios::trunc);
-    out << bytes;
-}
+inline constexpr auto& ReadBytes = test_support::ReadFileBytes;
+inline constexpr auto& WriteBytes = test_support::WriteFileBytes;
 
 inline std::wstring Wide(const std::string& path) { return std::wstring(path.begin(), path.end()); }
 

@@ -21,6 +21,8 @@
 #include <unordered_map>
 #include <vector>
 
+#include "platform/utf_convert.h"
+
 namespace platform {
 namespace {
 
@@ -102,6 +104,15 @@ std::size_t DecodeProbe(iconv_t cd, const char* bytes, std::size_t n, char32_t* 
     return (outCap * sizeof(char32_t) - oLeft) / sizeof(char32_t);
 }
 
+// Single bytes of page 932 outside JIS that Windows maps (glibc leaves them out), both ways.
+struct Cp932Extra {
+    unsigned char byte;
+    char32_t character;
+};
+constexpr Cp932Extra kCp932Extras[] = {
+    {0x80, 0x0080}, {0xA0, 0xF8F0}, {0xFD, 0xF8F1}, {0xFE, 0xF8F2}, {0xFF, 0xF8F3},
+};
+
 void BuildDecodeTable(int index, TableCodec& t) {
     const PageInfo& page = kPages[index];
     t.single.fill(kInvalid);
@@ -117,12 +128,7 @@ void BuildDecodeTable(int index, TableCodec& t) {
         if (DecodeProbe(cd, &byte, 1, out, 4) == 1) t.single[b] = out[0];
     }
     if (page.codePage == 932) {
-        // The page's single bytes outside JIS that Windows maps (glibc leaves them out).
-        t.single[0x80] = 0x0080;
-        t.single[0xA0] = 0xF8F0;
-        t.single[0xFD] = 0xF8F1;
-        t.single[0xFE] = 0xF8F2;
-        t.single[0xFF] = 0xF8F3;
+        for (const Cp932Extra& extra : kCp932Extras) t.single[extra.byte] = extra.character;
     }
     if (IsDbcsCodePage(page.codePage)) {
         t.pairs.assign(65536, kInvalid);
@@ -164,11 +170,7 @@ void BuildEncodeTable(int index, TableCodec& t) {
     }
     iconv_close(cd);
     if (page.codePage == 932) {
-        t.encode[0x0080] = 0x80;
-        t.encode[0xF8F0] = 0xA0;
-        t.encode[0xF8F1] = 0xFD;
-        t.encode[0xF8F2] = 0xFE;
-        t.encode[0xF8F3] = 0xFF;
+        for (const Cp932Extra& extra : kCp932Extras) t.encode[extra.character] = extra.byte;
     }
 }
 
@@ -414,26 +416,11 @@ std::string EncodeUtf8(std::wstring_view text, bool& usedDefault) {
     out.reserve(text.size() + text.size() / 2);
     for (std::size_t i = 0; i < text.size();) {
         const char32_t c = NextCodePoint(text, i);
-        if (c < 0x80) {
-            out.push_back(static_cast<char>(c));
-        } else if (c < 0x800) {
-            out.push_back(static_cast<char>(0xC0 | (c >> 6)));
-            out.push_back(static_cast<char>(0x80 | (c & 0x3F)));
-        } else if (c >= 0xD800 && c <= 0xDFFF) {
+        if (c > 0x10FFFF || utf::IsSurrogate(c)) {
             out.push_back('?'); // a lone surrogate is no character
             usedDefault = true;
-        } else if (c < 0x10000) {
-            out.push_back(static_cast<char>(0xE0 | (c >> 12)));
-            out.push_back(static_cast<char>(0x80 | ((c >> 6) & 0x3F)));
-            out.push_back(static_cast<char>(0x80 | (c & 0x3F)));
-        } else if (c <= 0x10FFFF) {
-            out.push_back(static_cast<char>(0xF0 | (c >> 18)));
-            out.push_back(static_cast<char>(0x80 | ((c >> 12) & 0x3F)));
-            out.push_back(static_cast<char>(0x80 | ((c >> 6) & 0x3F)));
-            out.push_back(static_cast<char>(0x80 | (c & 0x3F)));
         } else {
-            out.push_back('?');
-            usedDefault = true;
+            utf::AppendUtf8(out, c);
         }
     }
     return out;
@@ -652,6 +639,16 @@ bool IsCodePageSupported(int codePage) {
     case Kind::Hz: return DecodeTable(PageIndex(936)).usable;
     case Kind::Iconv: return CachedDescriptor(index, true) != reinterpret_cast<iconv_t>(-1);
     default: return true;
+    }
+}
+
+bool IsAsciiTransparentCodePage(int codePage) {
+    switch (codePage) {
+    case 65001: case 874: case 932: case 936: case 949: case 950:
+    case 20866: case 21866: case 51932:
+        return true;
+    default:
+        return (codePage >= 1250 && codePage <= 1258) || (codePage >= 28591 && codePage <= 28599);
     }
 }
 

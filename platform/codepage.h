@@ -16,6 +16,10 @@ std::string WideToBytes(std::wstring_view text, int codePage, bool* usedDefault 
 // Whether the page can be converted at all.
 bool IsCodePageSupported(int codePage);
 
+// Pages whose bytes 0x00-0x7F are ASCII and never part of a longer sequence: text made only of
+// such bytes reads the same in them, and needs no conversion call.
+bool IsAsciiTransparentCodePage(int codePage);
+
 // Double-byte pages (932, 936, 949, 950) and their lead bytes.
 bool IsDbcsCodePage(int codePage);
 bool IsDbcsLeadByte(int codePage, unsigned char byte);

@@ -405,26 +405,27 @@ std::string DefaultStorePath()
     return base + "/brisvane/registry.reg";
 }
 
+RegValue LittleEndianValue(RegKind kind, std::uint64_t v, int bytes)
+{
+    RegValue r;
+    r.kind = kind;
+    for (int i = 0; i < bytes; ++i)
+        r.data.push_back(static_cast<std::uint8_t>(v >> (8 * i)));
+    return r;
+}
+
 } // namespace
 
 // ---- RegValue ----
 
 RegValue RegValue::FromDword(std::uint32_t v)
 {
-    RegValue r;
-    r.kind = RegKind::Dword;
-    for (int i = 0; i < 4; ++i)
-        r.data.push_back(static_cast<std::uint8_t>(v >> (8 * i)));
-    return r;
+    return LittleEndianValue(RegKind::Dword, v, 4);
 }
 
 RegValue RegValue::FromQword(std::uint64_t v)
 {
-    RegValue r;
-    r.kind = RegKind::Qword;
-    for (int i = 0; i < 8; ++i)
-        r.data.push_back(static_cast<std::uint8_t>(v >> (8 * i)));
-    return r;
+    return LittleEndianValue(RegKind::Qword, v, 8);
 }
 
 RegValue RegValue::FromString(std::wstring_view s)

@@ -69,19 +69,25 @@ void ReadNumbers(const CRecordset& rs, const GoFileColumns& c, const CGoCustom* 
     }
 }
 
-void ReadFull(const CRecordset& rs, const GoFileColumns& c, const CGoCustom* custom, CGoFileRow& row)
+// The text columns but the game date.
+void ReadTextsButDate(const CRecordset& rs, const GoFileColumns& c, CGoFileRow& row)
 {
-    row.Clear();
-    ReadNumbers(rs, c, custom, row);
     TextColumn(rs, c.event, row.Event);
     TextColumn(rs, c.name, row.Name);
-    TextColumn(rs, c.gameDate, row.GameDate);
     TextColumn(rs, c.site, row.Site);
     TextColumn(rs, c.black, row.Black);
     TextColumn(rs, c.blackRank, row.BlackRank);
     TextColumn(rs, c.white, row.White);
     TextColumn(rs, c.whiteRank, row.WhiteRank);
     TextColumn(rs, c.result, row.Result);
+}
+
+void ReadFull(const CRecordset& rs, const GoFileColumns& c, const CGoCustom* custom, CGoFileRow& row)
+{
+    row.Clear();
+    ReadNumbers(rs, c, custom, row);
+    TextColumn(rs, c.gameDate, row.GameDate);
+    ReadTextsButDate(rs, c, row);
 }
 
 // Tutorials, problems and games before 1980 keep only their numbers: the whole table stays in
@@ -97,14 +103,26 @@ void ReadLight(const CRecordset& rs, const GoFileColumns& c, const CGoCustom* cu
         row.GameDate.clear();
         return;
     }
-    TextColumn(rs, c.event, row.Event);
-    TextColumn(rs, c.name, row.Name);
-    TextColumn(rs, c.site, row.Site);
-    TextColumn(rs, c.black, row.Black);
-    TextColumn(rs, c.blackRank, row.BlackRank);
-    TextColumn(rs, c.white, row.White);
-    TextColumn(rs, c.whiteRank, row.WhiteRank);
-    TextColumn(rs, c.result, row.Result);
+    ReadTextsButDate(rs, c, row);
+}
+
+// Runs a query for one row and hands it to `read`; 1 when the row was read.
+template <class Read>
+int ReadSingleRow(CDatabase* db, std::string_view sql, Read read)
+{
+    if (!db || !db->IsOpen())
+        return 0;
+    CRecordset rs(db);
+    if (!SqlOpenRecordset(rs, sql))
+        return 0;
+    int found = 0;
+    try {
+        read(rs);
+        found = 1;
+    } catch (...) {
+    }
+    rs.Close();
+    return found;
 }
 
 std::string Escaped(std::string text)
@@ -500,19 +518,8 @@ int CGameLibrary::QueryByBlock(const GameQuery& query, CGoFileRowList& rows)
 
 int CGameLibrary::ReadGoFileRow(int id, CGoFileRow& row)
 {
-    if (!database || !database->IsOpen())
-        return 0;
-    CRecordset rs(database);
-    if (!SqlOpenRecordset(rs, SqlFormat("SELECT * FROM GoFile WHERE ID=%d", {Int{id}})))
-        return 0;
-    int found = 0;
-    try {
-        ReadFull(rs, GoFileColumns(rs), custom, row);
-        found = 1;
-    } catch (...) {
-    }
-    rs.Close();
-    return found;
+    return ReadSingleRow(database, SqlFormat("SELECT * FROM GoFile WHERE ID=%d", {Int{id}}),
+                         [&](const CRecordset& rs) { ReadFull(rs, GoFileColumns(rs), custom, row); });
 }
 
 int CGameLibrary::ListGameIds(int appType, std::vector<int>& ids)
@@ -602,19 +609,8 @@ void CGameLibrary::ReadPlayerFields(CRecordset& rs, PlayerRecord& player)
 
 int CGameLibrary::ReadPlayerRow(int id, PlayerRecord& player)
 {
-    if (!database || !database->IsOpen())
-        return 0;
-    CRecordset rs(database);
-    if (!SqlOpenRecordset(rs, SqlFormat("SELECT * FROM Player WHERE ID=%d", {Int{id}})))
-        return 0;
-    int found = 0;
-    try {
-        ReadPlayerFields(rs, player);
-        found = 1;
-    } catch (...) {
-    }
-    rs.Close();
-    return found;
+    return ReadSingleRow(database, SqlFormat("SELECT * FROM Player WHERE ID=%d", {Int{id}}),
+                         [&](CRecordset& rs) { ReadPlayerFields(rs, player); });
 }
 
 int CGameLibrary::WritePlayerRow(const PlayerRecord& player)

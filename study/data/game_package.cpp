@@ -5,6 +5,17 @@
 #include "study/data/bin_stream.h"
 #include "study/data/game_record.h"
 
+namespace {
+
+int ReadRecordFrom(const CByteBuffer& bytes, CGameRecord& record)
+{
+    CMemReader reader;
+    reader.Attach(bytes.data, bytes.length);
+    return record.ReadSggFromMemory(reader, 0) ? 1 : 0;
+}
+
+} // namespace
+
 CGamePackage::~CGamePackage() = default;
 
 int CGamePackage::ReadRecordAt(const RecordSlot& slot, CGameRecord& record) const
@@ -15,9 +26,7 @@ int CGamePackage::ReadRecordAt(const RecordSlot& slot, CGameRecord& record) cons
     CByteBuffer bytes;
     if (!ReadBlock(slot, bytes))
         return 0;
-    CMemReader reader;
-    reader.Attach(bytes.data, bytes.length);
-    return record.ReadSggFromMemory(reader, 0) ? 1 : 0;
+    return ReadRecordFrom(bytes, record);
 }
 
 int CGamePackage::ReadRecord(int id, CGameRecord& record) const
@@ -26,9 +35,7 @@ int CGamePackage::ReadRecord(int id, CGameRecord& record) const
     CByteBuffer bytes;
     if (!ReadRecordBytes(id, bytes))
         return 0;
-    CMemReader reader;
-    reader.Attach(bytes.data, bytes.length);
-    return record.ReadSggFromMemory(reader, 0) ? 1 : 0;
+    return ReadRecordFrom(bytes, record);
 }
 
 int CGamePackage::WriteRecord(int id, const CGameRecord& record, RecordSlot& slot)

@@ -149,31 +149,16 @@ bool CGameRecord::WriteChunk(std::FILE* file, const ChunkEntry& entry) const
     return WriteMember(writer, entry);
 }
 
-namespace {
-
-// Finds a keyword at a character boundary of GB text, so a match never starts on a trail byte.
-bool ContainsGb(std::string_view text, std::string_view keyword)
-{
-    for (std::size_t i = 0; i + keyword.size() <= text.size();) {
-        if (text.compare(i, keyword.size(), keyword) == 0)
-            return true;
-        const auto byte = static_cast<unsigned char>(text[i]);
-        i += (byte >= 0x81 && byte <= 0xFE && i + 1 < text.size()) ? 2 : 1;
-    }
-    return false;
-}
-
-} // namespace
-
 int RuleTypeFromText(std::string_view text)
 {
-    if (ContainsGb(text, gb_keywords::kChina))
+    using namespace gb_keywords;
+    if (ContainsGb(text, kChina))
         return 1;
-    if (ContainsGb(text, gb_keywords::kJapan))
+    if (ContainsGb(text, kJapan))
         return 2;
-    if (ContainsGb(text, gb_keywords::kKorea))
+    if (ContainsGb(text, kKorea))
         return 3;
-    if (ContainsGb(text, gb_keywords::kIng))
+    if (ContainsGb(text, kIng))
         return 4;
     return -1;
 }

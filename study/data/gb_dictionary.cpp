@@ -1,9 +1,30 @@
 #include "study/data/gb_dictionary.h"
 
+#include <string_view>
+#include <utility>
+
 #include "study/data/chinese_converter.h"
 #include "study/data/odbc_database.h"
 
 CGbDictionary theDictionary;
+
+namespace {
+
+// The dictionary's own text where it has one, else the character-by-character conversion.
+bool DictionaryOrConverted(const CGbDictEntry* entry, std::string_view text, std::string& out,
+                           int (*convert)(std::string_view, std::string&))
+{
+    std::string result;
+    if (entry != nullptr && !entry->OtherText.empty()) {
+        result = entry->OtherText;
+    } else {
+        convert(text, result);
+    }
+    out = std::move(result);
+    return !out.empty();
+}
+
+} // namespace
 
 void CGbDictionary::Clear()
 {
@@ -122,15 +143,7 @@ bool CGbDictionary::TranslateToBig5(const std::string& text, std::string& out) c
         out.clear();
         return false;
     }
-    const CGbDictEntry* entry = FindEntry(text);
-    std::string result;
-    if (entry != nullptr && !entry->OtherText.empty()) {
-        result = entry->OtherText;
-    } else {
-        ::GbToBig5(text, result);
-    }
-    out = std::move(result);
-    return !out.empty();
+    return DictionaryOrConverted(FindEntry(text), text, out, ::GbToBig5);
 }
 
 bool CGbDictionary::TranslateBig5ToGb(const std::string& text, std::string& out) const
@@ -142,15 +155,7 @@ bool CGbDictionary::TranslateBig5ToGb(const std::string& text, std::string& out)
         out.clear();
         return false;
     }
-    const CGbDictEntry* entry = FindEntry(text);
-    std::string result;
-    if (entry != nullptr && !entry->OtherText.empty()) {
-        result = entry->OtherText;
-    } else {
-        ::Big5ToGb(text, result);
-    }
-    out = std::move(result);
-    return !out.empty();
+    return DictionaryOrConverted(FindEntry(text), text, out, ::Big5ToGb);
 }
 
 int CGbDictionary::AddEntry(CGbDictEntry& entry)

@@ -2,6 +2,7 @@
 // Chinese keywords the Helper looks for in record texts, as GB (code page 936) bytes. Records
 // hold their texts in their own code page, so these are compared as bytes, never as UTF-8.
 // Every keyword also goes into kAllKeywords with its text, which a test checks against CP936.
+#include <cstddef>
 #include <string_view>
 
 namespace gb_keywords {
@@ -45,5 +46,17 @@ inline constexpr Keyword kAllKeywords[] = {
     {kWin, L"胜"},
     {kLoss, L"负"},
 };
+
+// Finds a keyword at a character boundary of GB text, so a match never starts on a trail byte.
+inline bool ContainsGb(std::string_view text, std::string_view keyword)
+{
+    for (std::size_t i = 0; i + keyword.size() <= text.size();) {
+        if (text.compare(i, keyword.size(), keyword) == 0)
+            return true;
+        const auto byte = static_cast<unsigned char>(text[i]);
+        i += (byte >= 0x81 && byte <= 0xFE && i + 1 < text.size()) ? 2 : 1;
+    }
+    return false;
+}
 
 } // namespace gb_keywords

@@ -224,6 +224,17 @@ int CPositionStat::TotalGames() const
     return static_cast<int>(std::min<std::int64_t>(total, INT_MAX));
 }
 
+namespace {
+
+int ReadStatFrom(const CByteBuffer& bytes, CPositionStat& stat)
+{
+    CMemReader reader;
+    reader.Attach(bytes.data, bytes.length);
+    return stat.Read(reader) ? 1 : 0;
+}
+
+} // namespace
+
 CPositionStatStore::~CPositionStatStore() = default;
 
 int CPositionStatStore::ReadStat(int id, CPositionStat& stat) const
@@ -234,9 +245,7 @@ int CPositionStatStore::ReadStat(int id, CPositionStat& stat) const
     CByteBuffer bytes;
     if (!ReadRecordBytes(id, bytes))
         return 0;
-    CMemReader reader;
-    reader.Attach(bytes.data, bytes.length);
-    return stat.Read(reader) ? 1 : 0;
+    return ReadStatFrom(bytes, stat);
 }
 
 int CPositionStatStore::ReadStatAt(const RecordSlot& slot, CPositionStat& stat) const
@@ -245,9 +254,7 @@ int CPositionStatStore::ReadStatAt(const RecordSlot& slot, CPositionStat& stat) 
     CByteBuffer bytes;
     if (IsRecordSlotEmpty(slot) || !ReadBlock(slot, bytes))
         return 0;
-    CMemReader reader;
-    reader.Attach(bytes.data, bytes.length);
-    return stat.Read(reader) ? 1 : 0;
+    return ReadStatFrom(bytes, stat);
 }
 
 int CPositionStatStore::WriteStat(const CPositionStat& stat, RecordSlot& slot)

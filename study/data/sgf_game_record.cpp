@@ -178,18 +178,6 @@ void SetPoints(CSgfNode& node, std::string_view ident, const std::vector<int>& p
     SetProperty(node, ident, values);
 }
 
-// Finds a keyword at a character boundary of GB text, so a match never starts on a trail byte.
-bool ContainsGb(std::string_view text, std::string_view keyword)
-{
-    for (std::size_t i = 0; i + keyword.size() <= text.size();) {
-        if (text.compare(i, keyword.size(), keyword) == 0)
-            return true;
-        const auto byte = static_cast<unsigned char>(text[i]);
-        i += (byte >= 0x81 && byte <= 0xFE && i + 1 < text.size()) ? 2 : 1;
-    }
-    return false;
-}
-
 bool StartsWithNoCase(std::string_view text, std::string_view prefix)
 {
     if (text.size() < prefix.size())

@@ -119,40 +119,50 @@ bool GoEditor::NewGame(bool vsEngine)
     if (vsEngine)
         blackToPlay = options.gnuHandicap == 0;
 
-    OnStatusChanged();
-    OnDocumentChanged();
-    OnBoardChanged();
-    OnBranchAdded(root);
-    OnCurrentNodeChanged(nullptr, show, nullptr);
+    AnnounceNewRecord(show);
     return true;
 }
 
-bool GoEditor::LoadFile(const std::wstring& filePath, const PlayPath* path)
+namespace {
+
+// A record read from a file, its stamp cleared; none when it cannot be read.
+std::unique_ptr<GameTree> LoadRecordFile(const std::wstring& filePath)
 {
     auto tree = std::make_unique<GameTree>();
     if (!tree->LoadFile(filePath, Options::Global().autoDetectBig5))
-        return false;
+        return nullptr;
     if (!tree->nodes.empty())
         tree->nodes.front()->SetApplicationStamp(false);
+    return tree;
+}
+
+} // namespace
+
+bool GoEditor::LoadFile(const std::wstring& filePath, const PlayPath* path)
+{
+    auto tree = LoadRecordFile(filePath);
+    if (!tree)
+        return false;
     return AttachRecord(tree.release(), path, true);
 }
 
 bool GoEditor::Reload(const std::wstring& filePath)
 {
-    auto tree = std::make_unique<GameTree>();
-    if (!tree->LoadFile(filePath, Options::Global().autoDetectBig5))
+    auto tree = LoadRecordFile(filePath);
+    if (!tree)
         return false;
-    if (!tree->nodes.empty())
-        tree->nodes.front()->SetApplicationStamp(false);
-    Node* keep = nullptr;
-    if (currentTree) {
-        PlayPath current;
-        currentTree->GetPath(currentIndex, current);
-        NodePos pos;
-        if (tree->ResolvePath(current, pos))
-            keep = pos.GetNode();
-    }
+    Node* keep = NodeAtCurrentPath(*tree);
     return ReplaceBranch(root, std::move(tree), keep, false);
+}
+
+Node* GoEditor::NodeAtCurrentPath(GameTree& tree) const
+{
+    if (!currentTree)
+        return nullptr;
+    PlayPath current;
+    currentTree->GetPath(currentIndex, current);
+    NodePos pos;
+    return tree.ResolvePath(current, pos) ? pos.GetNode() : nullptr;
 }
 
 bool GoEditor::AttachRecord(GameTree* record, const PlayPath* path, bool freeOld, bool owned)
@@ -171,13 +181,17 @@ bool GoEditor::AttachRecord(GameTree* record, const PlayPath* path, bool freeOld
     if (root && path && root->ResolvePath(*path, pos))
         show = pos.GetNode();
     SetCurrentNode(show);
+    AnnounceNewRecord(show);
+    return true;
+}
 
+void GoEditor::AnnounceNewRecord(Node* show)
+{
     OnStatusChanged();
     OnDocumentChanged();
     OnBoardChanged();
     OnBranchAdded(root);
     OnCurrentNodeChanged(nullptr, show, nullptr);
-    return true;
 }
 
 void GoEditor::ReplaceRoot(GameTree* tree, bool freeOld)

@@ -244,6 +244,11 @@ public:
 private:
     // Frees the record when owned; the board forgets it either way.
     void FreeRecord();
+    // Announces a record just taken on, shown at `show`.
+    void AnnounceNewRecord(Node* show);
+    // The node of `tree` at the current node's path (a changed copy of the record); none when
+    // the path is not there.
+    Node* NodeAtCurrentPath(GameTree& tree) const;
     bool ownsRoot_ = true;
 };
 

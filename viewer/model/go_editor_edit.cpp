@@ -182,14 +182,7 @@ bool GoEditor::TransformRecord(int quarterTurns, bool flipHorizontally, bool fli
         return false;
     auto copy = DeepCopy(*root);
     copy->TransformPoints(cx, cy, quarterTurns, flipHorizontally, flipVertically);
-    Node* keep = nullptr;
-    if (currentTree) {
-        PlayPath path;
-        currentTree->GetPath(currentIndex, path);
-        NodePos pos;
-        if (copy->ResolvePath(path, pos))
-            keep = pos.GetNode();
-    }
+    Node* keep = NodeAtCurrentPath(*copy);
     ReplaceBranch(root, std::move(copy), keep, true);
     return true;
 }

@@ -11,18 +11,6 @@ int RecordCodePage = 950;
 
 namespace {
 
-// Pages whose bytes 0x00-0x7F are ASCII and never part of a longer sequence: such text needs no
-// code-page call when it holds no other byte, which is most of a record's text.
-bool IsAsciiTransparentPage(int codePage) {
-    switch (codePage) {
-    case 65001: case 874: case 932: case 936: case 949: case 950:
-    case 20866: case 21866: case 51932:
-        return true;
-    default:
-        return (codePage >= 1250 && codePage <= 1258) || (codePage >= 28591 && codePage <= 28599);
-    }
-}
-
 const PointValue* PointOf(const Property& property) {
     return dynamic_cast<const PointValue*>(property.value.get());
 }
@@ -40,7 +28,7 @@ std::wstring Widen(std::string_view ascii) { return std::wstring(ascii.begin(), 
 } // namespace
 
 std::wstring RecordTextToWide(std::string_view text) {
-    if (IsAsciiTransparentPage(RecordCodePage) &&
+    if (platform::IsAsciiTransparentCodePage(RecordCodePage) &&
         std::all_of(text.begin(), text.end(), [](char c) { return static_cast<unsigned char>(c) < 0x80; }))
         return Widen(text);
     return platform::BytesToWide(text, RecordCodePage);

@@ -11,19 +11,6 @@ namespace {
 
 constexpr std::size_t kMaxLineLength = 78;
 
-// Pages in which text made only of ASCII characters is the same bytes: most record text is,
-// and it then needs no code-page call.
-bool IsAsciiTransparentPage(int codePage)
-{
-    switch (codePage) {
-    case 65001: case 874: case 932: case 936: case 949: case 950:
-    case 20866: case 21866: case 51932:
-        return true;
-    default:
-        return (codePage >= 1250 && codePage <= 1258) || (codePage >= 28591 && codePage <= 28599);
-    }
-}
-
 void BreakLine(SgfStream& stream, std::size_t& lineStart)
 {
     stream.bytes += "\r\n";
@@ -79,7 +66,7 @@ char PointLetter(int coordinate)
 
 std::string WideToRecordText(std::wstring_view text)
 {
-    if (IsAsciiTransparentPage(RecordCodePage) &&
+    if (platform::IsAsciiTransparentCodePage(RecordCodePage) &&
         std::all_of(text.begin(), text.end(), [](wchar_t c) { return c >= 0 && c < 0x80; }))
         return std::string(text.begin(), text.end());
     return platform::WideToBytes(text, RecordCodePage);

@@ -45,6 +45,81 @@ void CopyProperties(const Node& from, Node& to)
     }
 }
 
+// Puts a held node into `tree` at `index` (clamped, and stored back so that undo and redo find it
+// again) and announces it.
+void InsertNodeAt(GoEditor* editor, GameTree& tree, int& index, std::unique_ptr<Node>& held, Node* node)
+{
+    index = static_cast<int>(InsertPosition(index, tree.nodes.size()));
+    tree.InsertNode(std::move(held), index);
+    if (editor) {
+        editor->OnNodeAdded(node);
+        if (IsRootPosition(&tree, index))
+            editor->OnDocumentChanged();
+    }
+}
+
+// Takes `node`, found at `index` of `tree`, out into `held`, with the announcements around it.
+void RemoveNodeAt(GoEditor* editor, GameTree& tree, int index, std::unique_ptr<Node>& held, Node* node)
+{
+    if (editor)
+        editor->OnNodeRemoving(node);
+    auto position = tree.nodes.begin() + index;
+    held = std::move(*position);
+    tree.nodes.erase(position);
+    if (editor) {
+        editor->OnNodeRemoved(&tree, index);
+        if (IsRootPosition(&tree, index))
+            editor->OnDocumentChanged();
+    }
+}
+
+// Puts a held variation among `parent`'s children at `index` (clamped and stored back). Without
+// an editor nothing is announced: the caller announces the change as a whole.
+void InsertBranchAt(GoEditor* editor, GameTree& parent, int& index, std::unique_ptr<GameTree>& held)
+{
+    GameTree* branch = held.get();
+    index = static_cast<int>(InsertPosition(index, parent.children.size()));
+    branch->parent = &parent;
+    parent.children.insert(parent.children.begin() + index, std::move(held));
+    if (editor)
+        editor->OnBranchAdded(branch);
+}
+
+// Takes the variation at `index` of `parent`'s children out into `held`; announced as above.
+void RemoveBranchAt(GoEditor* editor, GameTree& parent, int index, std::unique_ptr<GameTree>& held)
+{
+    GameTree* branch = parent.children[static_cast<std::size_t>(index)].get();
+    if (editor)
+        editor->OnBranchRemoving(branch);
+    held = std::move(parent.children[static_cast<std::size_t>(index)]);
+    parent.children.erase(parent.children.begin() + index);
+    branch->parent = nullptr;
+    if (editor)
+        editor->OnBranchRemoved(&parent, index);
+}
+
+// Where a variation stands among its parent's children; false when it is not there.
+bool LocateBranch(GameTree* branch, GameTree*& parent, int& index)
+{
+    GameTree* owner = branch->parent;
+    int position = branch->IndexInParent();
+    if (!HoldsAt(owner->children, position, branch))
+        return false;
+    parent = owner;
+    index = position;
+    return true;
+}
+
+// A node's properties changed; a change at the record's first node may retitle the window.
+void AnnounceNodeChanged(GoEditor* editor, Node* node, bool mayRetitle)
+{
+    if (!editor)
+        return;
+    editor->OnNodeChanged(node);
+    if (mayRetitle && IsRootNode(node))
+        editor->OnDocumentChanged();
+}
+
 std::int64_t SizeOf(const Node* node)
 {
     return node ? static_cast<std::int64_t>(node->Size()) : 0;
@@ -131,14 +206,7 @@ bool ActionAddNode::Do()
 {
     if (!held_ || !tree)
         return false;
-    // The place it got, so that undo and redo find it again.
-    index = static_cast<int>(InsertPosition(index, tree->nodes.size()));
-    tree->InsertNode(std::move(held_), index);
-    if (GoEditor* editor = GetEditor()) {
-        editor->OnNodeAdded(node);
-        if (IsRootPosition(tree, index))
-            editor->OnDocumentChanged();
-    }
+    InsertNodeAt(GetEditor(), *tree, index, held_, node);
     return true;
 }
 
@@ -146,17 +214,7 @@ bool ActionAddNode::Undo()
 {
     if (held_ || !tree || !HoldsAt(tree->nodes, index, node))
         return false;
-    GoEditor* editor = GetEditor();
-    if (editor)
-        editor->OnNodeRemoving(node);
-    auto position = tree->nodes.begin() + index;
-    held_ = std::move(*position);
-    tree->nodes.erase(position);
-    if (editor) {
-        editor->OnNodeRemoved(tree, index);
-        if (IsRootPosition(tree, index))
-            editor->OnDocumentChanged();
-    }
+    RemoveNodeAt(GetEditor(), *tree, index, held_, node);
     return true;
 }
 
@@ -181,17 +239,7 @@ bool ActionDeleteNode::Do()
         return false;
     tree = owner;
     index = position;
-    GoEditor* editor = GetEditor();
-    if (editor)
-        editor->OnNodeRemoving(node);
-    auto at = tree->nodes.begin() + index;
-    held_ = std::move(*at);
-    tree->nodes.erase(at);
-    if (editor) {
-        editor->OnNodeRemoved(tree, index);
-        if (IsRootPosition(tree, index))
-            editor->OnDocumentChanged();
-    }
+    RemoveNodeAt(GetEditor(), *tree, index, held_, node);
     inTree = false;
     return true;
 }
@@ -200,13 +248,7 @@ bool ActionDeleteNode::Undo()
 {
     if (!held_ || !tree)
         return false;
-    index = static_cast<int>(InsertPosition(index, tree->nodes.size()));
-    tree->InsertNode(std::move(held_), index);
-    if (GoEditor* editor = GetEditor()) {
-        editor->OnNodeAdded(node);
-        if (IsRootPosition(tree, index))
-            editor->OnDocumentChanged();
-    }
+    InsertNodeAt(GetEditor(), *tree, index, held_, node);
     inTree = true;
     return true;
 }
@@ -242,11 +284,7 @@ bool ActionAddBranch::Do()
             editor->OnTreeChanged(target);
         return true;
     }
-    index = static_cast<int>(InsertPosition(index, children.size()));
-    branch->parent = target;
-    children.insert(children.begin() + index, std::move(heldBranch_));
-    if (GoEditor* editor = GetEditor())
-        editor->OnBranchAdded(branch);
+    InsertBranchAt(GetEditor(), *target, index, heldBranch_);
     return true;
 }
 
@@ -271,13 +309,7 @@ bool ActionAddBranch::Undo()
     }
     if (!HoldsAt(children, index, branch))
         return false;
-    if (editor)
-        editor->OnBranchRemoving(branch);
-    heldBranch_ = std::move(children[static_cast<std::size_t>(index)]);
-    children.erase(children.begin() + index);
-    branch->parent = nullptr;
-    if (editor)
-        editor->OnBranchRemoved(target, index);
+    RemoveBranchAt(editor, *target, index, heldBranch_);
     return true;
 }
 
@@ -294,22 +326,9 @@ ActionDeleteBranch::ActionDeleteBranch(GameTree* branch) : branch(branch)
 
 bool ActionDeleteBranch::Do()
 {
-    if (held_ || !branch || !branch->parent)
+    if (held_ || !branch || !branch->parent || !LocateBranch(branch, parent, index))
         return false;
-    GameTree* owner = branch->parent;
-    int position = branch->IndexInParent();
-    if (!HoldsAt(owner->children, position, branch))
-        return false;
-    parent = owner;
-    index = position;
-    GoEditor* editor = GetEditor();
-    if (editor)
-        editor->OnBranchRemoving(branch);
-    held_ = std::move(parent->children[static_cast<std::size_t>(index)]);
-    parent->children.erase(parent->children.begin() + index);
-    branch->parent = nullptr;
-    if (editor)
-        editor->OnBranchRemoved(parent, index);
+    RemoveBranchAt(GetEditor(), *parent, index, held_);
     inTree = false;
     return true;
 }
@@ -318,11 +337,7 @@ bool ActionDeleteBranch::Undo()
 {
     if (!held_ || !parent)
         return false;
-    index = static_cast<int>(InsertPosition(index, parent->children.size()));
-    branch->parent = parent;
-    parent->children.insert(parent->children.begin() + index, std::move(held_));
-    if (GoEditor* editor = GetEditor())
-        editor->OnBranchAdded(branch);
+    InsertBranchAt(GetEditor(), *parent, index, held_);
     inTree = true;
     return true;
 }
@@ -340,21 +355,13 @@ ActionMergeBranch::ActionMergeBranch(GameTree* branch) : branch(branch)
 
 bool ActionMergeBranch::Do()
 {
-    if (held_ || !branch || !branch->parent)
+    if (held_ || !branch || !branch->parent || !LocateBranch(branch, parent, index))
         return false;
-    GameTree* owner = branch->parent;
-    int position = branch->IndexInParent();
-    if (!HoldsAt(owner->children, position, branch))
-        return false;
-    parent = owner;
-    index = position;
     nodeCount = static_cast<int>(parent->nodes.size());
     childCount = static_cast<int>(parent->children.size());
     parent->TakeTailFrom(*branch, 0);
     // The branch's children went to the end of the list, so it is still at `index`.
-    held_ = std::move(parent->children[static_cast<std::size_t>(index)]);
-    parent->children.erase(parent->children.begin() + index);
-    branch->parent = nullptr;
+    RemoveBranchAt(nullptr, *parent, index, held_);
     if (GoEditor* editor = GetEditor())
         editor->OnTreeChanged(parent);
     inTree = false;
@@ -365,9 +372,7 @@ bool ActionMergeBranch::Undo()
 {
     if (!held_ || !parent || parent->nodes.size() < static_cast<std::size_t>(nodeCount))
         return false;
-    index = static_cast<int>(InsertPosition(index, parent->children.size()));
-    branch->parent = parent;
-    parent->children.insert(parent->children.begin() + index, std::move(held_));
+    InsertBranchAt(nullptr, *parent, index, held_);
     branch->TakeNodesFrom(*parent, nodeCount);
     branch->TakeChildrenFrom(*parent, childCount);
     if (GoEditor* editor = GetEditor())
@@ -452,11 +457,7 @@ bool ActionReplaceNode::Do()
     saved = std::make_unique<Node>();
     static_cast<PropertyList&>(*saved).swap(*node);
     CopyProperties(*content, *node);
-    if (GoEditor* editor = GetEditor()) {
-        editor->OnNodeChanged(node);
-        if (IsRootNode(node))
-            editor->OnDocumentChanged();
-    }
+    AnnounceNodeChanged(GetEditor(), node, true);
     return true;
 }
 
@@ -466,11 +467,7 @@ bool ActionReplaceNode::Undo()
         return false;
     static_cast<PropertyList&>(*node).swap(*saved);
     saved.reset();
-    if (GoEditor* editor = GetEditor()) {
-        editor->OnNodeChanged(node);
-        if (IsRootNode(node))
-            editor->OnDocumentChanged();
-    }
+    AnnounceNodeChanged(GetEditor(), node, true);
     return true;
 }
 
@@ -496,8 +493,7 @@ bool ActionADProp::Do()
     auto copy = std::make_unique<Property>();
     copy->CopyFrom(*property);
     node->AddProperty(std::move(copy));
-    if (GoEditor* editor = GetEditor())
-        editor->OnNodeChanged(node);
+    AnnounceNodeChanged(GetEditor(), node, false);
     return true;
 }
 
@@ -507,8 +503,7 @@ bool ActionADProp::Undo()
         return false;
     static_cast<PropertyList&>(*node).swap(*saved);
     saved.reset();
-    if (GoEditor* editor = GetEditor())
-        editor->OnNodeChanged(node);
+    AnnounceNodeChanged(GetEditor(), node, false);
     return true;
 }
 

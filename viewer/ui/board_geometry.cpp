@@ -20,6 +20,29 @@ int Height(const RECT& r)
     return r.bottom - r.top;
 }
 
+// Turns a point of a `width` x `height` grid clockwise by `turns` quarter turns.
+void TurnPoint(int turns, int width, int height, int& x, int& y)
+{
+    const int X = x;
+    const int Y = y;
+    switch (turns) {
+    case 1:
+        x = height - 1 - Y;
+        y = X;
+        break;
+    case 2:
+        x = width - 1 - X;
+        y = height - 1 - Y;
+        break;
+    case 3:
+        x = Y;
+        y = width - 1 - X;
+        break;
+    default:
+        break;
+    }
+}
+
 } // namespace
 
 int DisplayColumns(int cx, int cy, int rotate)
@@ -87,30 +110,11 @@ void BoardToDisplay(int cx, int cy, int rotate, bool flipHorz, bool flipVert, in
     const int turns = QuarterTurns(rotate);
     if (turns == 0 && !flipHorz && !flipVert)
         return;
-    int X = x;
-    int Y = y;
-    switch (turns) {
-    case 1:
-        X = cy - 1 - y;
-        Y = x;
-        break;
-    case 2:
-        X = cx - 1 - x;
-        Y = cy - 1 - y;
-        break;
-    case 3:
-        X = y;
-        Y = cx - 1 - x;
-        break;
-    default:
-        break;
-    }
+    TurnPoint(turns, cx, cy, x, y);
     if (flipHorz)
-        X = DisplayColumns(cx, cy, turns) - 1 - X;
+        x = DisplayColumns(cx, cy, turns) - 1 - x;
     if (flipVert)
-        Y = DisplayRows(cx, cy, turns) - 1 - Y;
-    x = X;
-    y = Y;
+        y = DisplayRows(cx, cy, turns) - 1 - y;
 }
 
 void DisplayToBoard(int cols, int rows, int& x, int& y, int rotate, bool flipHorz, bool flipVert)
@@ -119,24 +123,7 @@ void DisplayToBoard(int cols, int rows, int& x, int& y, int rotate, bool flipHor
         y = rows - 1 - y;
     if (flipHorz)
         x = cols - 1 - x;
-    const int X = x;
-    const int Y = y;
-    switch ((4 - QuarterTurns(rotate)) % 4) {
-    case 1:
-        x = rows - 1 - Y;
-        y = X;
-        break;
-    case 2:
-        x = cols - 1 - X;
-        y = rows - 1 - Y;
-        break;
-    case 3:
-        x = Y;
-        y = cols - 1 - X;
-        break;
-    default:
-        break;
-    }
+    TurnPoint((4 - QuarterTurns(rotate)) % 4, cols, rows, x, y);
 }
 
 void PixelToDisplayPoint(const BoardLayout& layout, int px, int py, int& x, int& y)

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <atomic>
+#include <chrono>
 #include <filesystem>
 #include <map>
 #include <random>
@@ -507,6 +508,10 @@ TEST_F(PositionStoreTest, LookupsWhileAnotherThreadClosesAndReopens)
         ASSERT_EQ(store.Open(path, round % 2), 1);
         std::this_thread::yield();
     }
+    // On a loaded machine the readers may not have been scheduled while the store was open;
+    // leave it open until one has found a record (bounded, so a broken lookup still fails).
+    for (int wait = 0; wait < 500 && hits.load() == 0; ++wait)
+        std::this_thread::sleep_for(std::chrono::milliseconds(10));
     done = true;
     for (auto& reader : readers)
         reader.join();

@@ -5,6 +5,8 @@
 
 #include <gtest/gtest.h>
 
+#include "tests/support/file_size_cap.h"
+
 #include <csignal>
 #include <cstring>
 #include <sys/resource.h>
@@ -137,26 +139,7 @@ TEST_F(CustomMarksTest, LoadAcceptsGoodFilesAndRefusesDamagedOnes)
     }
 }
 
-// Injects a write failure by capping the size of files this process may write.
-class FileSizeCap {
-public:
-    explicit FileSizeCap(rlim_t bytes)
-    {
-        getrlimit(RLIMIT_FSIZE, &saved);
-        oldHandler = std::signal(SIGXFSZ, SIG_IGN);
-        rlimit cap{bytes, saved.rlim_max};
-        setrlimit(RLIMIT_FSIZE, &cap);
-    }
-    ~FileSizeCap()
-    {
-        setrlimit(RLIMIT_FSIZE, &saved);
-        std::signal(SIGXFSZ, oldHandler);
-    }
-
-private:
-    rlimit saved{};
-    void (*oldHandler)(int) = nullptr;
-};
+using test_support::FileSizeCap;
 
 TEST_F(CustomMarksTest, FailedSaveKeepsTheOldFileAndTheDirtyFlag)
 {

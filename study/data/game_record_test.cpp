@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include "tests/support/file_size_cap.h"
+
 #include <chrono>
 #include <csignal>
 #include <cstdio>
@@ -530,26 +532,7 @@ TEST(GameRecordTest, DeepMainLineOnAnOrdinaryThread)
     EXPECT_TRUE(ok);
 }
 
-// Injects a write failure by capping the size of files this process may write.
-class FileSizeCap {
-public:
-    explicit FileSizeCap(rlim_t bytes)
-    {
-        getrlimit(RLIMIT_FSIZE, &saved);
-        oldHandler = std::signal(SIGXFSZ, SIG_IGN);
-        rlimit cap{bytes, saved.rlim_max};
-        setrlimit(RLIMIT_FSIZE, &cap);
-    }
-    ~FileSizeCap()
-    {
-        setrlimit(RLIMIT_FSIZE, &saved);
-        std::signal(SIGXFSZ, oldHandler);
-    }
-
-private:
-    rlimit saved{};
-    void (*oldHandler)(int) = nullptr;
-};
+using test_support::FileSizeCap;
 
 TEST(GameRecordTest, FailedSaveLeavesTheOldFileAlone)
 {

@@ -7,9 +7,9 @@
 #include <filesystem>
 #include <string>
 
-#include <wx/wx.h>
 #include <wx/dcmemory.h>
 #include <wx/dcscreen.h>
+#include <wx/wx.h>
 
 #include "platform/utf_convert.h"
 #include "viewer/model/go_editor.h"

@@ -12,7 +12,8 @@ namespace {
 constexpr std::size_t kTextSize = 10 * 1024 * 1024;
 
 // Comment-like text: Chinese characters with some ASCII punctuation and digits between them.
-std::wstring SampleText() {
+std::wstring SampleText()
+{
     std::wstring text;
     text.reserve(kTextSize);
     unsigned seed = 12345;
@@ -33,26 +34,33 @@ std::wstring SampleText() {
     return text;
 }
 
-void BytesToWideWhole(benchmark::State& state, int page) {
+void BytesToWideWhole(benchmark::State& state, int page)
+{
     const std::string bytes = platform::WideToBytes(SampleText(), page);
-    for (auto _ : state) benchmark::DoNotOptimize(platform::BytesToWide(bytes, page));
+    for (auto _ : state)
+        benchmark::DoNotOptimize(platform::BytesToWide(bytes, page));
     state.SetBytesProcessed(static_cast<int64_t>(state.iterations()) * static_cast<int64_t>(bytes.size()));
 }
 
-void WideToBytesWhole(benchmark::State& state, int page) {
+void WideToBytesWhole(benchmark::State& state, int page)
+{
     const std::wstring text = SampleText();
     const std::string bytes = platform::WideToBytes(text, page);
-    for (auto _ : state) benchmark::DoNotOptimize(platform::WideToBytes(text, page));
+    for (auto _ : state)
+        benchmark::DoNotOptimize(platform::WideToBytes(text, page));
     state.SetBytesProcessed(static_cast<int64_t>(state.iterations()) * static_cast<int64_t>(bytes.size()));
 }
 
 // The same text cut into 24-byte values, each converted on its own.
-void BytesToWideValues(benchmark::State& state, int page) {
+void BytesToWideValues(benchmark::State& state, int page)
+{
     const std::string bytes = platform::WideToBytes(SampleText(), page);
     std::vector<std::string_view> values;
-    for (std::size_t i = 0; i + 24 <= bytes.size(); i += 24) values.emplace_back(bytes.data() + i, 24);
+    for (std::size_t i = 0; i + 24 <= bytes.size(); i += 24)
+        values.emplace_back(bytes.data() + i, 24);
     for (auto _ : state)
-        for (std::string_view v : values) benchmark::DoNotOptimize(platform::BytesToWide(v, page));
+        for (std::string_view v : values)
+            benchmark::DoNotOptimize(platform::BytesToWide(v, page));
     state.SetBytesProcessed(static_cast<int64_t>(state.iterations()) * static_cast<int64_t>(values.size() * 24));
 }
 

@@ -181,8 +181,14 @@ void BM_GfpLookup(benchmark::State& state)
     state.counters["positions"] = library->positions;
 }
 
-void BM_FindWithSymmetryHit(benchmark::State& state) { BM_GfpLookup<true>(state); }
-void BM_FindWithSymmetryMiss(benchmark::State& state) { BM_GfpLookup<false>(state); }
+void BM_FindWithSymmetryHit(benchmark::State& state)
+{
+    BM_GfpLookup<true>(state);
+}
+void BM_FindWithSymmetryMiss(benchmark::State& state)
+{
+    BM_GfpLookup<false>(state);
+}
 
 void BM_EmptyBoardStatistics(benchmark::State& state)
 {

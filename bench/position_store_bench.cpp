@@ -196,10 +196,22 @@ void BM_Lookup(benchmark::State& state)
     state.counters["bucket_entries"] = library->averageBucket;
 }
 
-void BM_FindWithSymmetryHit(benchmark::State& state) { BM_Lookup<true, false>(state); }
-void BM_FindWithSymmetryMiss(benchmark::State& state) { BM_Lookup<false, false>(state); }
-void BM_EightFindExactHit(benchmark::State& state) { BM_Lookup<true, true>(state); }
-void BM_EightFindExactMiss(benchmark::State& state) { BM_Lookup<false, true>(state); }
+void BM_FindWithSymmetryHit(benchmark::State& state)
+{
+    BM_Lookup<true, false>(state);
+}
+void BM_FindWithSymmetryMiss(benchmark::State& state)
+{
+    BM_Lookup<false, false>(state);
+}
+void BM_EightFindExactHit(benchmark::State& state)
+{
+    BM_Lookup<true, true>(state);
+}
+void BM_EightFindExactMiss(benchmark::State& state)
+{
+    BM_Lookup<false, true>(state);
+}
 
 BENCHMARK(BM_FindWithSymmetryHit)->Arg(1)->Arg(10)->Arg(150)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_FindWithSymmetryMiss)->Arg(1)->Arg(10)->Arg(150)->Unit(benchmark::kMicrosecond);

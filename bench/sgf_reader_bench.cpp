@@ -21,7 +21,8 @@ namespace {
 using generated_records::MainLine;
 using generated_records::StudyRecord;
 
-void Parse(benchmark::State& state, const std::string& text, int codePage) {
+void Parse(benchmark::State& state, const std::string& text, int codePage)
+{
     // Freed records stay with the process, as in a program that has been running: parsing is
     // measured without the page faults of memory the allocator gave back to the system.
     static const bool heapKept = mallopt(M_TRIM_THRESHOLD, 1 << 30) && mallopt(M_MMAP_THRESHOLD, 1 << 30);
@@ -44,7 +45,8 @@ void Parse(benchmark::State& state, const std::string& text, int codePage) {
             nodes += t->nodes.size();
             ++variations;
             depth = std::max(depth, level);
-            for (const auto& child : t->children) stack.emplace_back(child.get(), level + 1);
+            for (const auto& child : t->children)
+                stack.emplace_back(child.get(), level + 1);
         }
         tree.reset();
         // glibc defers the work of those frees to the next large request; a request made here does
@@ -62,19 +64,23 @@ void Parse(benchmark::State& state, const std::string& text, int codePage) {
     state.counters["depth"] = static_cast<double>(depth);
 }
 
-void StudyRecordUtf8(benchmark::State& state) {
+void StudyRecordUtf8(benchmark::State& state)
+{
     static const std::string text = StudyRecord(65001);
     Parse(state, text, 65001);
 }
-void StudyRecordGbk(benchmark::State& state) {
+void StudyRecordGbk(benchmark::State& state)
+{
     static const std::string text = StudyRecord(936);
     Parse(state, text, 936);
 }
-void MainLineUtf8(benchmark::State& state) {
+void MainLineUtf8(benchmark::State& state)
+{
     static const std::string text = MainLine();
     Parse(state, text, 65001);
 }
-void MainLineGbk(benchmark::State& state) {
+void MainLineGbk(benchmark::State& state)
+{
     static const std::string text = MainLine();
     Parse(state, text, 936);
 }

@@ -11,12 +11,15 @@
 
 namespace {
 
-void Check(bool condition) {
-    if (!condition) __builtin_trap();
+void Check(bool condition)
+{
+    if (!condition)
+        __builtin_trap();
 }
 
 // Back pointers, at least one node per variation, a value in every property; returns the node count.
-std::size_t CheckTree(const GameTree& root) {
+std::size_t CheckTree(const GameTree& root)
+{
     Check(root.parent == nullptr);
     std::size_t nodes = 0;
     std::vector<const GameTree*> stack{&root};
@@ -42,7 +45,8 @@ std::size_t CheckTree(const GameTree& root) {
     return nodes;
 }
 
-bool LooksLikeUtf16(std::string_view text) {
+bool LooksLikeUtf16(std::string_view text)
+{
     if (text.size() >= 2 && ((text[0] == '\xFF' && text[1] == '\xFE') || (text[0] == '\xFE' && text[1] == '\xFF')))
         return true;
     std::size_t open = text.find('(');
@@ -52,8 +56,10 @@ bool LooksLikeUtf16(std::string_view text) {
 
 } // namespace
 
-extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
-    if (size == 0) return 0;
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size)
+{
+    if (size == 0)
+        return 0;
     static const int kPages[] = {936, 932, 65001, 1252};
     RecordCodePage = kPages[(data[0] >> 1) & 3];
     const bool dbcs = data[0] & 1;

@@ -14,7 +14,8 @@ using namespace std::literals;
 
 namespace {
 
-std::string Hex(std::string_view bytes) {
+std::string Hex(std::string_view bytes)
+{
     std::string out;
     char buf[4];
     for (unsigned char c : bytes) {
@@ -24,7 +25,8 @@ std::string Hex(std::string_view bytes) {
     return out;
 }
 
-std::string Hex(std::wstring_view text) {
+std::string Hex(std::wstring_view text)
+{
     std::string out;
     char buf[12];
     for (wchar_t c : text) {
@@ -39,10 +41,12 @@ constexpr int kMenuPages[] = {708,   720,   28596, 1256,  28594, 1257,  852,   2
                               866,   28595, 20866, 21866, 1251,  28597, 1253,  862,   38598, 28598, 1255,  51932,
                               50220, 932,   949,   874,   28599, 1254,  65001, 1258,  28591, 1252,  437,   850};
 
-TEST(CodePage, EveryPageConvertsAsciiBothWays) {
+TEST(CodePage, EveryPageConvertsAsciiBothWays)
+{
     std::wstring ascii;
     for (wchar_t c = 0x20; c < 0x7F; ++c)
-        if (c != L'~') ascii += c; // HZ writes a tilde as "~~"; checked in the HZ rows below
+        if (c != L'~')
+            ascii += c; // HZ writes a tilde as "~~"; checked in the HZ rows below
     ascii += L"\t\r\n";
     const std::string bytes(ascii.begin(), ascii.end());
     for (int page : kMenuPages) {
@@ -133,7 +137,9 @@ const DecodeCase kDecodeCases[] = {
     {720, "\x80\x90\x91"sv, {0x80, 0x90, 0x651}},
     {720, "\xb0\xfe\xff"sv, {0x2591, 0x25A0, 0xA0}},
     {720, "\xe8\xee\xef"sv, {0x643, 0x649, 0x64A}},
-    {52936, "~{<:Ky2;S{#,NpJ)l6HK!#~}"sv, {0x5DF1, 0x6240, 0x4E0D, 0x6B32, 0xFF0C, 0x52FF, 0x65BD, 0x65BC, 0x4EBA, 0x3002}},
+    {52936,
+     "~{<:Ky2;S{#,NpJ)l6HK!#~}"sv,
+     {0x5DF1, 0x6240, 0x4E0D, 0x6B32, 0xFF0C, 0x52FF, 0x65BD, 0x65BC, 0x4EBA, 0x3002}},
     {52936, "a~~b"sv, {0x61, 0x7E, 0x62}},
     {52936, "a~\nb"sv, {0x61, 0x62}},
     {52936, "~{0!~}a"sv, {0x554A, 0x61}},
@@ -153,7 +159,8 @@ const DecodeCase kDecodeCases[] = {
     {51932, "\xff\xa4\xb3"sv, {0xFFFD, 0x3053}},
 };
 
-TEST(CodePage, DecodesLikeTheReferenceCodecs) {
+TEST(CodePage, DecodesLikeTheReferenceCodecs)
+{
     for (const DecodeCase& c : kDecodeCases) {
         SCOPED_TRACE(testing::Message() << c.page << ": " << Hex(c.bytes));
         const std::wstring expected(c.expected.begin(), c.expected.end());
@@ -213,7 +220,8 @@ const EncodeCase kEncodeCases[] = {
     {51932, L"\x3053\xFF71\x20AC"sv, "\xa4\xb3\x8e\xb1?"sv, true},
 };
 
-TEST(CodePage, EncodesLikeTheReferenceCodecs) {
+TEST(CodePage, EncodesLikeTheReferenceCodecs)
+{
     for (const EncodeCase& c : kEncodeCases) {
         SCOPED_TRACE(testing::Message() << c.page << ": " << Hex(c.text));
         bool usedDefault = !c.usedDefault;
@@ -223,7 +231,8 @@ TEST(CodePage, EncodesLikeTheReferenceCodecs) {
 }
 
 // Where the reference codecs and Windows part, the layer follows Windows.
-TEST(CodePage, FollowsWindowsWhereTheReferenceCodecsDiffer) {
+TEST(CodePage, FollowsWindowsWhereTheReferenceCodecsDiffer)
+{
     // 936: 0x80 is the euro sign (the reference gbk codec rejects it).
     EXPECT_EQ(platform::BytesToWide("\x80"sv, 936), L"\x20AC");
     EXPECT_EQ(platform::WideToBytes(L"\x20AC", 936), "\x80");
@@ -240,7 +249,8 @@ TEST(CodePage, FollowsWindowsWhereTheReferenceCodecsDiffer) {
     EXPECT_EQ(platform::WideToBytes(L"\x00B7\x2014", 52936), "~{!$!*~}");
 }
 
-TEST(CodePage, LargeInputDecodesAsItsPieces) {
+TEST(CodePage, LargeInputDecodesAsItsPieces)
+{
     // Large inputs take another allocation path; the result must not depend on it.
     const std::pair<int, std::string_view> pieces[] = {
         {936, "\xc4\xe3\xba\xc3 \x81\x20\xa2\xab\xff\xc4"sv},
@@ -260,19 +270,24 @@ TEST(CodePage, LargeInputDecodesAsItsPieces) {
     }
 }
 
-TEST(CodePage, WideTextWithSurrogates) {
+TEST(CodePage, WideTextWithSurrogates)
+{
     // Wide text that came in as UTF-16 keeps its pairs joined; a lone half is no character.
     bool usedDefault = true;
     EXPECT_EQ(platform::WideToBytes(L"\xD83D\xDE00", 65001, &usedDefault), "\xf0\x9f\x98\x80");
     EXPECT_FALSE(usedDefault);
-    EXPECT_EQ(platform::WideToBytes(L"a\xD83D" L"b", 65001, &usedDefault), "a?b");
+    EXPECT_EQ(platform::WideToBytes(L"a\xD83D"
+                                    L"b",
+                                    65001, &usedDefault),
+              "a?b");
     EXPECT_TRUE(usedDefault);
     EXPECT_EQ(platform::WideToBytes(L"\xDE00\x4F60", 936, &usedDefault), "?\xc4\xe3");
     EXPECT_TRUE(usedDefault);
     EXPECT_EQ(platform::WideToBytes(std::wstring(1, static_cast<wchar_t>(0x110000)), 65001, &usedDefault), "?");
 }
 
-TEST(CodePage, UnknownPage) {
+TEST(CodePage, UnknownPage)
+{
     EXPECT_FALSE(platform::IsCodePageSupported(12345));
     EXPECT_EQ(platform::BytesToWide("ab"sv, 12345), L"\xFFFD\xFFFD");
     bool usedDefault = false;
@@ -280,29 +295,33 @@ TEST(CodePage, UnknownPage) {
     EXPECT_TRUE(usedDefault);
 }
 
-TEST(CodePage, DoubleBytePagesAndLeadBytes) {
+TEST(CodePage, DoubleBytePagesAndLeadBytes)
+{
     struct Case {
         int page;
         unsigned char byte;
         bool lead;
     };
     const Case cases[] = {
-        {932, 0x80, false}, {932, 0x81, true},  {932, 0x9F, true},  {932, 0xA0, false}, {932, 0xDF, false},
-        {932, 0xE0, true},  {932, 0xFC, true},  {932, 0xFD, false}, {936, 0x80, false}, {936, 0x81, true},
-        {936, 0xFE, true},  {936, 0xFF, false}, {949, 0x81, true},  {949, 0xFE, true},  {950, 0x7F, false},
+        {932, 0x80, false}, {932, 0x81, true},  {932, 0x9F, true},   {932, 0xA0, false},   {932, 0xDF, false},
+        {932, 0xE0, true},  {932, 0xFC, true},  {932, 0xFD, false},  {936, 0x80, false},   {936, 0x81, true},
+        {936, 0xFE, true},  {936, 0xFF, false}, {949, 0x81, true},   {949, 0xFE, true},    {950, 0x7F, false},
         {950, 0xA4, true},  {950, 0xFF, false}, {1252, 0x81, false}, {65001, 0xE4, false}, {52936, 0xB0, false},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(testing::Message() << c.page << " " << static_cast<int>(c.byte));
         EXPECT_EQ(platform::IsDbcsLeadByte(c.page, c.byte), c.lead);
     }
-    for (int page : {932, 936, 949, 950}) EXPECT_TRUE(platform::IsDbcsCodePage(page));
-    for (int page : {1252, 65001, 52936, 51932, 50220, 874}) EXPECT_FALSE(platform::IsDbcsCodePage(page));
+    for (int page : {932, 936, 949, 950})
+        EXPECT_TRUE(platform::IsDbcsCodePage(page));
+    for (int page : {1252, 65001, 52936, 51932, 50220, 874})
+        EXPECT_FALSE(platform::IsDbcsCodePage(page));
 }
 
-TEST(CodePage, ConcurrentFirstUseGivesTheSameResults) {
+TEST(CodePage, ConcurrentFirstUseGivesTheSameResults)
+{
     // Pages no other test touches, so the threads race to build their tables.
-    const std::string cyrillic = "\xcf\xf0\xe8\xe2\xe5\xf2";  // 1251
+    const std::string cyrillic = "\xcf\xf0\xe8\xe2\xe5\xf2"; // 1251
     const std::string japanese = "\xa4\xb3\xa4\xf3\xa4\xcb"; // 51932
     const std::wstring cyrillicText = L"\x41F\x440\x438\x432\x435\x442";
     const std::wstring japaneseText = L"\x3053\x3093\x306B";
@@ -311,20 +330,27 @@ TEST(CodePage, ConcurrentFirstUseGivesTheSameResults) {
     for (int t = 0; t < 8; ++t) {
         threads.emplace_back([&, t] {
             for (int i = 0; i < 200; ++i) {
-                if (platform::BytesToWide(cyrillic, 1251) != cyrillicText) ++failures[t];
-                if (platform::WideToBytes(cyrillicText, 1251) != cyrillic) ++failures[t];
-                if (platform::BytesToWide(japanese, 51932) != japaneseText) ++failures[t];
-                if (platform::WideToBytes(japaneseText, 51932) != japanese) ++failures[t];
+                if (platform::BytesToWide(cyrillic, 1251) != cyrillicText)
+                    ++failures[t];
+                if (platform::WideToBytes(cyrillicText, 1251) != cyrillic)
+                    ++failures[t];
+                if (platform::BytesToWide(japanese, 51932) != japaneseText)
+                    ++failures[t];
+                if (platform::WideToBytes(japaneseText, 51932) != japanese)
+                    ++failures[t];
             }
         });
     }
-    for (auto& th : threads) th.join();
-    for (int f : failures) EXPECT_EQ(f, 0);
+    for (auto& th : threads)
+        th.join();
+    for (int f : failures)
+        EXPECT_EQ(f, 0);
 }
 
 class LocaleEnvironment : public testing::Test {
 protected:
-    void SetUp() override {
+    void SetUp() override
+    {
         for (const char* var : kVars) {
             const char* value = std::getenv(var);
             saved_.push_back(value ? std::optional<std::string>(value) : std::nullopt);
@@ -332,10 +358,13 @@ protected:
         }
         platform::OverrideSystemLocale(0, 0, 0);
     }
-    void TearDown() override {
+    void TearDown() override
+    {
         for (std::size_t i = 0; i < std::size(kVars); ++i) {
-            if (saved_[i]) setenv(kVars[i], saved_[i]->c_str(), 1);
-            else unsetenv(kVars[i]);
+            if (saved_[i])
+                setenv(kVars[i], saved_[i]->c_str(), 1);
+            else
+                unsetenv(kVars[i]);
         }
         platform::OverrideSystemLocale(0, 0, 0);
     }
@@ -343,17 +372,18 @@ protected:
     std::vector<std::optional<std::string>> saved_;
 };
 
-TEST_F(LocaleEnvironment, PagesAndLanguageFollowTheLocale) {
+TEST_F(LocaleEnvironment, PagesAndLanguageFollowTheLocale)
+{
     struct Case {
         const char* lang;
         int page;
         int langId;
     };
     const Case cases[] = {
-        {"zh_CN.UTF-8", 936, 2052}, {"zh_SG", 936, 2052},          {"zh_TW.UTF-8", 950, 1028},
-        {"zh_HK.UTF-8", 950, 1028}, {"zh_MO", 950, 1028},          {"ja_JP.UTF-8", 932, 1041},
+        {"zh_CN.UTF-8", 936, 2052},  {"zh_SG", 936, 2052},         {"zh_TW.UTF-8", 950, 1028},
+        {"zh_HK.UTF-8", 950, 1028},  {"zh_MO", 950, 1028},         {"ja_JP.UTF-8", 932, 1041},
         {"ko_KR.EUC-KR", 949, 1042}, {"en_US.UTF-8", 65001, 1033}, {"de_DE@euro", 65001, 1033},
-        {"C", 65001, 1033},         {"POSIX", 65001, 1033},
+        {"C", 65001, 1033},          {"POSIX", 65001, 1033},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.lang);
@@ -366,7 +396,8 @@ TEST_F(LocaleEnvironment, PagesAndLanguageFollowTheLocale) {
     EXPECT_EQ(platform::AnsiCodePage(), 65001);
 }
 
-TEST_F(LocaleEnvironment, LcAllThenLcCtypeThenLang) {
+TEST_F(LocaleEnvironment, LcAllThenLcCtypeThenLang)
+{
     setenv("LANG", "ja_JP.UTF-8", 1);
     setenv("LC_CTYPE", "ko_KR.UTF-8", 1);
     EXPECT_EQ(platform::AnsiCodePage(), 949);
@@ -376,7 +407,8 @@ TEST_F(LocaleEnvironment, LcAllThenLcCtypeThenLang) {
     EXPECT_EQ(platform::AnsiCodePage(), 949);
 }
 
-TEST_F(LocaleEnvironment, OverridePinsTheValuesUntilReset) {
+TEST_F(LocaleEnvironment, OverridePinsTheValuesUntilReset)
+{
     setenv("LANG", "en_US.UTF-8", 1);
     platform::OverrideSystemLocale(936, 437, 2052);
     EXPECT_EQ(platform::AnsiCodePage(), 936);

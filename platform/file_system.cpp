@@ -8,8 +8,8 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
-#include <fcntl.h>
 #include <dirent.h>
+#include <fcntl.h>
 #include <limits.h>
 #include <mutex>
 #include <sys/stat.h>
@@ -311,8 +311,8 @@ bool WriteFileAtomically(std::string_view path, std::string_view bytes)
 
     // Replacing keeps the old file's permission bits; a new file gets the usual ones.
     struct stat st {};
-    mode_t mode = (::stat(target.c_str(), &st) == 0 && S_ISREG(st.st_mode)) ? (st.st_mode & 07777)
-                                                                            : (0666 & ~CurrentUmask());
+    mode_t mode =
+        (::stat(target.c_str(), &st) == 0 && S_ISREG(st.st_mode)) ? (st.st_mode & 07777) : (0666 & ~CurrentUmask());
     if (::fchmod(fd, mode) != 0)
         return fail();
     if (!WriteAll(fd, bytes))

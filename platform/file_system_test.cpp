@@ -20,10 +20,7 @@ protected:
     {
         std::ofstream(dir_ + name, std::ios::binary) << bytes;
     }
-    std::string Get(const std::string& name)
-    {
-        return ReadWholeFile(dir_ + name, 1 << 20).value_or("<missing>");
-    }
+    std::string Get(const std::string& name) { return ReadWholeFile(dir_ + name, 1 << 20).value_or("<missing>"); }
     std::vector<std::string> Names()
     {
         std::vector<std::string> names;
@@ -41,11 +38,7 @@ TEST(NativePathTest, BackslashesAndWideTextBecomeUtf8SlashPaths)
         std::string in;
         std::string out;
     } cases[] = {
-        {"a\\b/c", "a/b/c"},
-        {"\\\\server\\x", "//server/x"},
-        {"C:\\dir\\", "C:/dir/"},
-        {"plain", "plain"},
-        {"", ""},
+        {"a\\b/c", "a/b/c"}, {"\\\\server\\x", "//server/x"}, {"C:\\dir\\", "C:/dir/"}, {"plain", "plain"}, {"", ""},
     };
     for (const auto& c : cases)
         EXPECT_EQ(NativePath(c.in).string(), c.out) << c.in;
@@ -90,7 +83,7 @@ TEST_F(FileSystemTest, ExistsSizeCreateRenameDelete)
 
     EXPECT_TRUE(CreateFolders(dir_ + "x\\y\\z"));
     EXPECT_TRUE(FolderExists(dir_ + "x/y/z"));
-    EXPECT_TRUE(CreateFolders(dir_ + "x/y/z")); // already there
+    EXPECT_TRUE(CreateFolders(dir_ + "x/y/z"));      // already there
     EXPECT_FALSE(CreateFolders(dir_ + "a.txt/sub")); // a file is in the way
 
     Put("b.txt", "old");

@@ -196,16 +196,15 @@ int ParseProfileInt(std::string_view s)
     return static_cast<int>(value);
 }
 
-bool WriteIniString(std::string_view path, std::string_view section, std::string_view key,
-                    std::string_view value)
+bool WriteIniString(std::string_view path, std::string_view section, std::string_view key, std::string_view value)
 {
     // A line break, or a "=" in a key or a "]" in a section name, would change the file's structure.
     if (HasLineBreak(section) || HasLineBreak(key) || HasLineBreak(value))
         return false;
     section = Trim(section);
     key = Trim(key);
-    if (section.empty() || key.empty() || key.find('=') != std::string_view::npos || key.front() == '[' || key.front() == ';' ||
-        section.find(']') != std::string_view::npos)
+    if (section.empty() || key.empty() || key.find('=') != std::string_view::npos || key.front() == '[' ||
+        key.front() == ';' || section.find(']') != std::string_view::npos)
         return false;
 
     std::string data;

@@ -15,7 +15,6 @@ int GetIniInt(std::string_view path, std::string_view section, std::string_view 
 // The number in a profile value by the rule above; `text` is the value as read (not empty).
 int ParseProfileInt(std::string_view text);
 // Creates the file and the section when missing; written atomically.
-bool WriteIniString(std::string_view path, std::string_view section, std::string_view key,
-                    std::string_view value);
+bool WriteIniString(std::string_view path, std::string_view section, std::string_view key, std::string_view value);
 
 } // namespace platform

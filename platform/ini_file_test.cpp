@@ -13,10 +13,7 @@ namespace {
 
 class IniFileTest : public ::testing::Test {
 protected:
-    void SetUp() override
-    {
-        path_ = dir_ + "helper.ini";
-    }
+    void SetUp() override { path_ = dir_ + "helper.ini"; }
     void Put(const std::string& text) { ASSERT_TRUE(WriteFileAtomically(path_, text)); }
     std::string Get() { return ReadWholeFile(path_, 1 << 20).value_or("<missing>"); }
 
@@ -25,29 +22,28 @@ protected:
     std::string path_;
 };
 
-const char kSample[] =
-    "; user settings\r\n"
-    "[setting]\r\n"
-    "LANG=-5\r\n"
-    "  Name =  \"quoted value\"  \r\n"
-    "Url= http://host/p?a=b \r\n"
-    "Single='x'\r\n"
-    "Half=\"x\r\n"
-    ";Hidden=1\r\n"
-    "dup=first\r\n"
-    "DUP=second\r\n"
-    "\r\n"
-    "[ HELPER ] trailing text\r\n"
-    "GFPPer=0.98\r\n"
-    "Hex=0x1F\r\n"
-    "Mixed=12abc\r\n"
-    "Word=abc\r\n"
-    "Empty=\r\n"
-    "Plus=+7\r\n"
-    "Wrap=4294967295\r\n"
-    "[SETTING]\r\n"
-    "LANG=7\r\n"
-    "Later=1\r\n";
+const char kSample[] = "; user settings\r\n"
+                       "[setting]\r\n"
+                       "LANG=-5\r\n"
+                       "  Name =  \"quoted value\"  \r\n"
+                       "Url= http://host/p?a=b \r\n"
+                       "Single='x'\r\n"
+                       "Half=\"x\r\n"
+                       ";Hidden=1\r\n"
+                       "dup=first\r\n"
+                       "DUP=second\r\n"
+                       "\r\n"
+                       "[ HELPER ] trailing text\r\n"
+                       "GFPPer=0.98\r\n"
+                       "Hex=0x1F\r\n"
+                       "Mixed=12abc\r\n"
+                       "Word=abc\r\n"
+                       "Empty=\r\n"
+                       "Plus=+7\r\n"
+                       "Wrap=4294967295\r\n"
+                       "[SETTING]\r\n"
+                       "LANG=7\r\n"
+                       "Later=1\r\n";
 
 TEST_F(IniFileTest, ReadsWithTheProfileRules)
 {
@@ -57,15 +53,15 @@ TEST_F(IniFileTest, ReadsWithTheProfileRules)
         const char* key;
         const char* expected;
     } cases[] = {
-        {"SETTING", "lang", "-5"},                 // first section of that name wins
-        {"Setting", "name", "quoted value"},       // trimmed, one pair of quotes taken off
-        {"setting", "URL", "http://host/p?a=b"},   // only the first "=" splits
+        {"SETTING", "lang", "-5"},               // first section of that name wins
+        {"Setting", "name", "quoted value"},     // trimmed, one pair of quotes taken off
+        {"setting", "URL", "http://host/p?a=b"}, // only the first "=" splits
         {"setting", "Single", "x"},
-        {"setting", "Half", "\"x"},                // unmatched quote stays
-        {"setting", "Hidden", "<default>"},        // a comment is no key
+        {"setting", "Half", "\"x"},         // unmatched quote stays
+        {"setting", "Hidden", "<default>"}, // a comment is no key
         {"setting", ";Hidden", "<default>"},
         {"setting", "dup", "first"},
-        {"SETTING", "Later", "<default>"},         // keys of a repeated section are not seen
+        {"SETTING", "Later", "<default>"}, // keys of a repeated section are not seen
         {"helper", "GFPPer", "0.98"},
         {"helper", "Empty", ""},
         {"helper", "LANG", "<default>"},

@@ -46,8 +46,10 @@ private:
 struct FormatArg : std::variant<long long, unsigned long long, double, std::wstring_view> {
     using variant::variant;
     template <std::integral T>
-        requires std::is_unsigned_v<T> && (sizeof(T) < sizeof(long long)) && (!std::is_same_v<T, bool>)
-    FormatArg(T value) : variant(static_cast<long long>(value)) {}
+    requires std::is_unsigned_v<T> &&(sizeof(T) < sizeof(long long)) && (!std::is_same_v<T, bool>)FormatArg(T value)
+        : variant(static_cast<long long>(value))
+    {
+    }
 };
 
 // Formats `text` from typed arguments (%d %i %u %x %X %c %s %f %e %g %%, with flags, width and

@@ -13,19 +13,22 @@ using platform::FormatArg;
 using platform::FormatTranslated;
 using platform::FormatWide;
 
-std::wstring Widen(const char* s) {
+std::wstring Widen(const char* s)
+{
     return std::wstring(s, s + std::char_traits<char>::length(s));
 }
 
 // Numeric conversions agree with the C library's printf for the same (fixed, test-owned) format.
-TEST(FormatWide, NumbersAgreeWithPrintf) {
-    const char* intFormats[] = {"%d", "%5d", "%-5d|", "%05d", "%+d", "% d", "%.3d", "%8.3d", "%-+6d|",
-                                "%i", "%x", "%X", "%#x", "%#X", "%o", "%#o", "%08x", "%.0d", "%+.0d"};
+TEST(FormatWide, NumbersAgreeWithPrintf)
+{
+    const char* intFormats[] = {"%d", "%5d", "%-5d|", "%05d", "%+d", "% d", "%.3d", "%8.3d", "%-+6d|", "%i",
+                                "%x", "%X",  "%#x",   "%#X",  "%o",  "%#o", "%08x", "%.0d",  "%+.0d"};
     const long long ints[] = {0, 7, -7, 42, -12345, 2147483647LL, -2147483647LL - 1, 255};
     for (const char* format : intFormats) {
         for (long long v : ints) {
             const bool hex = std::string_view(format).find_first_of("xXo") != std::string_view::npos;
-            if (hex && v < 0) continue; // covered below
+            if (hex && v < 0)
+                continue; // covered below
             char expected[64];
             std::string f(format);
             f.insert(f.size() - (f.back() == '|' ? 2 : 1), "ll");
@@ -35,7 +38,7 @@ TEST(FormatWide, NumbersAgreeWithPrintf) {
         }
     }
     const char* floatFormats[] = {"%f", "%.1f", "%.0f", "%#.0f", "%8.2f", "%-8.2f|", "%08.2f", "%+.3f", "% f",
-                                  "%e", "%.2e", "%E", "%g", "%.3g", "%G", "%10.4g", "%g"};
+                                  "%e", "%.2e", "%E",   "%g",    "%.3g",  "%G",      "%10.4g", "%g"};
     const double doubles[] = {0.0, 1.5, -2.25, 3.14159265, 1234567.891, 0.0001234, 1e20, -0.0};
     for (const char* format : floatFormats) {
         for (double v : doubles) {
@@ -47,19 +50,17 @@ TEST(FormatWide, NumbersAgreeWithPrintf) {
     }
 }
 
-TEST(FormatWide, TextsCharactersAndPercent) {
+TEST(FormatWide, TextsCharactersAndPercent)
+{
     struct Case {
         std::wstring_view format;
         std::wstring expected;
     };
     const std::wstring_view name = L"\x9ED1\x68CB"; // wide text passes through untouched
     const Case cases[] = {
-        {L"%s vs %s", L"\x9ED1\x68CB vs White"},
-        {L"[%6s]", L"[    \x9ED1\x68CB]"},
-        {L"[%-6s]", L"[\x9ED1\x68CB    ]"},
-        {L"[%.1s]", L"[\x9ED1]"},
-        {L"100%% %s", L"100% \x9ED1\x68CB"},
-        {L"%ls and %S", L"\x9ED1\x68CB and White"},
+        {L"%s vs %s", L"\x9ED1\x68CB vs White"}, {L"[%6s]", L"[    \x9ED1\x68CB]"},
+        {L"[%-6s]", L"[\x9ED1\x68CB    ]"},      {L"[%.1s]", L"[\x9ED1]"},
+        {L"100%% %s", L"100% \x9ED1\x68CB"},     {L"%ls and %S", L"\x9ED1\x68CB and White"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(testing::Message() << testing::PrintToString(std::wstring(c.format)));
@@ -79,19 +80,20 @@ TEST(FormatWide, TextsCharactersAndPercent) {
               L"-3 4000000000 65535 9 0.5 txt lit");
 }
 
-TEST(FormatWide, MissingOrUnfitArgumentsAndBrokenSpecs) {
+TEST(FormatWide, MissingOrUnfitArgumentsAndBrokenSpecs)
+{
     struct Case {
         std::wstring_view format;
         std::wstring expected;
     };
     const Case cases[] = {
-        {L"%d and %d", L"5 and %d"},         // missing second argument: written as it stands
-        {L"%s", L"%s"},                       // a number for %s does not fit
-        {L"%d%", L"5%"},                      // a lone % at the end
-        {L"%y %d", L"%y 5"},                  // unknown conversion is text, takes no argument
-        {L"%5000d", L"%5000d"},               // wider than any field we build
-        {L"%n %p", L"%n %p"},                 // never supported
-        {L"%1$d", L"%1$d"},                   // positional arguments are not supported
+        {L"%d and %d", L"5 and %d"}, // missing second argument: written as it stands
+        {L"%s", L"%s"},              // a number for %s does not fit
+        {L"%d%", L"5%"},             // a lone % at the end
+        {L"%y %d", L"%y 5"},         // unknown conversion is text, takes no argument
+        {L"%5000d", L"%5000d"},      // wider than any field we build
+        {L"%n %p", L"%n %p"},        // never supported
+        {L"%1$d", L"%1$d"},          // positional arguments are not supported
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(testing::Message() << testing::PrintToString(std::wstring(c.format)));
@@ -104,23 +106,26 @@ TEST(FormatWide, MissingOrUnfitArgumentsAndBrokenSpecs) {
     EXPECT_EQ(FormatWide(L"", {1LL}), L"");
 }
 
-TEST(FormatTranslated, UsesTheTranslationOnlyWhenItsConversionsMatch) {
+TEST(FormatTranslated, UsesTheTranslationOnlyWhenItsConversionsMatch)
+{
     struct Case {
         std::wstring_view translated;
         std::wstring_view builtIn;
         std::wstring expected;
     };
     const Case cases[] = {
-        {L"%s %s", L"%d %d", L"3 4"},                          // kinds differ: built-in text
-        {L"\x7B2C%d\x624B %d", L"Move %d of %d", L"\x7B2C" L"3\x624B 4"}, // same kinds: translation
-        {L"%d", L"%d %d", L"3 4"},                             // fewer conversions
-        {L"%d %d %d", L"%d %d", L"3 4"},                       // more conversions
-        {L"%5d/%-3i", L"%d/%d", L"    3/4  "},                 // flags and width may differ
-        {L"%d%% %d", L"%d %d", L"3% 4"},                       // %% is no conversion
-        {L"%x %o", L"%d %d", L"3 4"},                          // all integer conversions are one kind
-        {L"%*d", L"%d %d", L"  4"},                            // "*" takes an integer as well
+        {L"%s %s", L"%d %d", L"3 4"}, // kinds differ: built-in text
+        {L"\x7B2C%d\x624B %d", L"Move %d of %d",
+         L"\x7B2C"
+         L"3\x624B 4"},                        // same kinds: translation
+        {L"%d", L"%d %d", L"3 4"},             // fewer conversions
+        {L"%d %d %d", L"%d %d", L"3 4"},       // more conversions
+        {L"%5d/%-3i", L"%d/%d", L"    3/4  "}, // flags and width may differ
+        {L"%d%% %d", L"%d %d", L"3% 4"},       // %% is no conversion
+        {L"%x %o", L"%d %d", L"3 4"},          // all integer conversions are one kind
+        {L"%*d", L"%d %d", L"  4"},            // "*" takes an integer as well
         {L"%f %d", L"%d %d", L"3 4"},
-        {L"%n", L"", L"%n"},                                   // a broken spec is text, never a conversion
+        {L"%n", L"", L"%n"}, // a broken spec is text, never a conversion
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(testing::Message() << testing::PrintToString(std::wstring(c.translated)));
@@ -132,23 +137,26 @@ TEST(FormatTranslated, UsesTheTranslationOnlyWhenItsConversionsMatch) {
 
 class LanguageFile : public testing::Test {
 protected:
-    void SetUp() override {
+    void SetUp() override
+    {
         folder_ = std::filesystem::temp_directory_path() /
                   ("message_text_test_" + std::to_string(::testing::UnitTest::GetInstance()->random_seed()) + "_" +
                    ::testing::UnitTest::GetInstance()->current_test_info()->name());
         std::filesystem::create_directories(folder_);
-        table_.SetBuiltIn({{60021, L"Are you sure?"}, {60109, L"MoveNumber(%d) "}, {60110, L"Game Name"},
-                           {60111, L"%d of %d"}});
+        table_.SetBuiltIn(
+            {{60021, L"Are you sure?"}, {60109, L"MoveNumber(%d) "}, {60110, L"Game Name"}, {60111, L"%d of %d"}});
     }
     void TearDown() override { std::filesystem::remove_all(folder_); }
-    void Write(const std::string& name, const std::string& content) {
+    void Write(const std::string& name, const std::string& content)
+    {
         std::ofstream(folder_ / name, std::ios::binary) << content;
     }
     std::filesystem::path folder_;
     platform::StringTable table_;
 };
 
-TEST_F(LanguageFile, OverridesStringsAndCarriesMenusAndDialogs) {
+TEST_F(LanguageFile, OverridesStringsAndCarriesMenusAndDialogs)
+{
     Write("ValdrinChs.lang", "\xEF\xBB\xBF# Simplified Chinese\r\n"
                              "[strings]\r\n"
                              "60109=\"\xE7\xAC\xAC%d\xE6\x89\x8B \"\r\n"
@@ -182,7 +190,8 @@ TEST_F(LanguageFile, OverridesStringsAndCarriesMenusAndDialogs) {
     EXPECT_EQ(table_.DialogText(174, 1), L"OK");
     EXPECT_FALSE(table_.DialogText(175, 1));
 
-    EXPECT_EQ(platform::FormatMessage(table_, 60109, {12LL}), L"\x7B2C" L"12\x624B ");
+    EXPECT_EQ(platform::FormatMessage(table_, 60109, {12LL}), L"\x7B2C"
+                                                              L"12\x624B ");
     EXPECT_EQ(platform::FormatMessage(table_, 60111, {1LL, 2LL}), L"1 of 2"); // %s %s against %d %d
     EXPECT_EQ(platform::FormatMessage(table_, 60021, {}), L"Are you sure?");
 
@@ -192,7 +201,8 @@ TEST_F(LanguageFile, OverridesStringsAndCarriesMenusAndDialogs) {
     EXPECT_FALSE(table_.MenuText(32772));
 }
 
-TEST_F(LanguageFile, MissingFileChangesNothing) {
+TEST_F(LanguageFile, MissingFileChangesNothing)
+{
     Write("ValdrinCht.lang", "[strings]\n60110=Name\n");
     ASSERT_TRUE(table_.LoadLanguageFile(folder_.string() + "/", "ValdrinCht"));
     EXPECT_FALSE(table_.LoadLanguageFile(folder_.string(), "ValdrinChs"));
@@ -202,7 +212,8 @@ TEST_F(LanguageFile, MissingFileChangesNothing) {
     EXPECT_EQ(table_.Get(60110), L"Name");
 }
 
-TEST_F(LanguageFile, ALaterFileReplacesTheEarlierOneAndBadBytesDoNotStopIt) {
+TEST_F(LanguageFile, ALaterFileReplacesTheEarlierOneAndBadBytesDoNotStopIt)
+{
     Write("A.lang", "[strings]\n60110=first\n60021=only in A\n[menu]\n5=m\n");
     Write("B.lang", "[strings]\n60110=bad \xFF byte\n60110=second\n");
     ASSERT_TRUE(table_.LoadLanguageFile(folder_.string(), "A"));

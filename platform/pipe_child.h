@@ -33,8 +33,8 @@ public:
 
     // Ends a previous child first (Close). False when the program cannot be started; StartError()
     // then holds the system error code.
-    bool Start(const std::vector<std::string>& argv, std::size_t maxChunk, ChunkHandler onChunk,
-               ExitHandler onExit, const std::string& workDir = {});
+    bool Start(const std::vector<std::string>& argv, std::size_t maxChunk, ChunkHandler onChunk, ExitHandler onExit,
+               const std::string& workDir = {});
     int StartError() const { return startError; }
 
     // All bytes to the child's input; false when there is no child, its input is closed, or it has gone.
@@ -71,7 +71,7 @@ private:
     ExitHandler exitHandler;
     int startError = 0;
 
-    std::mutex inputMutex;   // Write and CloseInput
+    std::mutex inputMutex;           // Write and CloseInput
     mutable std::mutex processMutex; // reaping and signalling
     std::condition_variable exitChanged;
     bool started = false;

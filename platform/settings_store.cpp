@@ -30,8 +30,7 @@ wchar_t FoldChar(wchar_t c)
     // Names compare without case as the registry does: ASCII, Latin-1, Greek and Cyrillic letters.
     if (c >= L'a' && c <= L'z')
         return static_cast<wchar_t>(c - 32);
-    if ((c >= 0xE0 && c <= 0xFE && c != 0xF7) || (c >= 0x3B1 && c <= 0x3C9 && c != 0x3C2) ||
-        (c >= 0x430 && c <= 0x44F))
+    if ((c >= 0xE0 && c <= 0xFE && c != 0xF7) || (c >= 0x3B1 && c <= 0x3C9 && c != 0x3C2) || (c >= 0x430 && c <= 0x44F))
         return static_cast<wchar_t>(c - 32);
     if (c >= 0x450 && c <= 0x45F)
         return static_cast<wchar_t>(c - 80);
@@ -62,7 +61,7 @@ bool HasControlChar(std::wstring_view s)
 }
 
 struct Node {
-    std::wstring name;                                 // as created
+    std::wstring name;                                      // as created
     std::map<std::wstring, std::unique_ptr<Node>> children; // by folded name, so enumeration is sorted
     std::vector<std::pair<std::wstring, RegValue>> values;  // in creation order
 
@@ -108,7 +107,8 @@ std::optional<std::vector<std::wstring>> SplitKeyPath(std::wstring_view path)
 
 bool ValidValueName(std::wstring_view name)
 {
-    return name.size() <= kMaxValueNameLength && name.find_first_of(std::wstring_view(L"\r\n\0", 3)) == std::wstring_view::npos;
+    return name.size() <= kMaxValueNameLength &&
+           name.find_first_of(std::wstring_view(L"\r\n\0", 3)) == std::wstring_view::npos;
 }
 
 std::u16string UnitsOf(const std::vector<std::uint8_t>& data)
@@ -374,7 +374,8 @@ std::optional<ParsedValue> ParseValueLine(std::wstring_view line)
 
 std::wstring DecodeFile(const std::string& bytes)
 {
-    if (bytes.size() >= 2 && static_cast<unsigned char>(bytes[0]) == 0xFF && static_cast<unsigned char>(bytes[1]) == 0xFE) {
+    if (bytes.size() >= 2 && static_cast<unsigned char>(bytes[0]) == 0xFF &&
+        static_cast<unsigned char>(bytes[1]) == 0xFE) {
         std::u16string units((bytes.size() - 2) / 2, u'\0');
         for (std::size_t i = 0; i < units.size(); ++i)
             units[i] = static_cast<char16_t>(static_cast<unsigned char>(bytes[2 + 2 * i]) |
@@ -540,7 +541,8 @@ struct SettingsStore::Impl {
             rest = nl == std::wstring_view::npos ? std::wstring_view() : rest.substr(nl + 1);
             // Hex data continues over lines that end in "\".
             auto eq = line.find(L'=');
-            bool hexValue = eq != std::wstring::npos && StartsWithNoCase(TrimW(std::wstring_view(line).substr(eq + 1)), L"hex");
+            bool hexValue =
+                eq != std::wstring::npos && StartsWithNoCase(TrimW(std::wstring_view(line).substr(eq + 1)), L"hex");
             while (hexValue && !line.empty() && line.back() == L'\\') {
                 line.pop_back();
                 if (rest.empty())

@@ -35,7 +35,7 @@ public:
 
     bool KeyExists(std::wstring_view keyPath) const;
     bool CreateKey(std::wstring_view keyPath);
-    bool DeleteKey(std::wstring_view keyPath); // with its subkeys
+    bool DeleteKey(std::wstring_view keyPath);                                               // with its subkeys
     bool SetValue(std::wstring_view keyPath, std::wstring_view name, const RegValue& value); // creates the key
     std::optional<RegValue> QueryValue(std::wstring_view keyPath, std::wstring_view name) const;
     bool DeleteValue(std::wstring_view keyPath, std::wstring_view name);

@@ -42,10 +42,7 @@ std::vector<std::uint8_t> Sequence(std::size_t size)
 
 class SettingsStoreTest : public ::testing::Test {
 protected:
-    void SetUp() override
-    {
-        path_ = dir_ + "brisvane/registry.reg";
-    }
+    void SetUp() override { path_ = dir_ + "brisvane/registry.reg"; }
     void PutFile(const std::string& text)
     {
         ASSERT_TRUE(CreateFolders(dir_ + "brisvane"));
@@ -127,29 +124,27 @@ TEST_F(SettingsStoreTest, WritesTheRegistryExportTextForm)
         store.SetValue(kOption, L"bin", RegValue::FromBinary("\x01\xff", 2));
         store.SetValue(kOption, L"q", RegValue::FromQword(1));
         store.CreateKey(L"HKEY_LOCAL_MACHINE\\Software\\Brisvane\\Valdrin");
-        store.SetValue(L"HKEY_LOCAL_MACHINE\\Software\\Brisvane\\Valdrin", L"path",
-                       RegValue::FromString(L"\u68cb"));
+        store.SetValue(L"HKEY_LOCAL_MACHINE\\Software\\Brisvane\\Valdrin", L"path", RegValue::FromString(L"\u68cb"));
         store.SetValue(L"HKEY_CURRENT_USER\\Software\\Brisvane\\Valdrin\\Batch", L"s",
                        Raw(RegKind::String, Utf16(u"x")));
     }
-    EXPECT_EQ(FileText(),
-              "Windows Registry Editor Version 5.00\n"
-              "\n"
-              "[HKEY_CURRENT_USER\\Software]\n\n"
-              "[HKEY_CURRENT_USER\\Software\\Brisvane]\n\n"
-              "[HKEY_CURRENT_USER\\Software\\Brisvane\\Valdrin]\n\n"
-              "[HKEY_CURRENT_USER\\Software\\Brisvane\\Valdrin\\Batch]\n"
-              "\"s\"=hex(1):78,00\n\n"
-              "[HKEY_CURRENT_USER\\Software\\Brisvane\\Valdrin\\Option]\n"
-              "\"Language\"=dword:0000000a\n"
-              "\"path\"=\"a\\\\b\\\"c\"\n"
-              "@=\"d\"\n"
-              "\"bin\"=hex:01,ff\n"
-              "\"q\"=hex(b):01,00,00,00,00,00,00,00\n\n"
-              "[HKEY_LOCAL_MACHINE\\Software]\n\n"
-              "[HKEY_LOCAL_MACHINE\\Software\\Brisvane]\n\n"
-              "[HKEY_LOCAL_MACHINE\\Software\\Brisvane\\Valdrin]\n"
-              "\"path\"=\"\xE6\xA3\x8B\"\n\n");
+    EXPECT_EQ(FileText(), "Windows Registry Editor Version 5.00\n"
+                          "\n"
+                          "[HKEY_CURRENT_USER\\Software]\n\n"
+                          "[HKEY_CURRENT_USER\\Software\\Brisvane]\n\n"
+                          "[HKEY_CURRENT_USER\\Software\\Brisvane\\Valdrin]\n\n"
+                          "[HKEY_CURRENT_USER\\Software\\Brisvane\\Valdrin\\Batch]\n"
+                          "\"s\"=hex(1):78,00\n\n"
+                          "[HKEY_CURRENT_USER\\Software\\Brisvane\\Valdrin\\Option]\n"
+                          "\"Language\"=dword:0000000a\n"
+                          "\"path\"=\"a\\\\b\\\"c\"\n"
+                          "@=\"d\"\n"
+                          "\"bin\"=hex:01,ff\n"
+                          "\"q\"=hex(b):01,00,00,00,00,00,00,00\n\n"
+                          "[HKEY_LOCAL_MACHINE\\Software]\n\n"
+                          "[HKEY_LOCAL_MACHINE\\Software\\Brisvane]\n\n"
+                          "[HKEY_LOCAL_MACHINE\\Software\\Brisvane\\Valdrin]\n"
+                          "\"path\"=\"\xE6\xA3\x8B\"\n\n");
 }
 
 TEST_F(SettingsStoreTest, LongHexValuesWrapAndReadBack)
@@ -251,15 +246,14 @@ TEST_F(SettingsStoreTest, AWriteThatFailsIsReported)
     EXPECT_TRUE(store.QueryValue(kOption, L"a").has_value());
 }
 
-const char kGoodFile[] =
-    "Windows Registry Editor Version 5.00\r\n"
-    "\r\n"
-    "[HKEY_CURRENT_USER\\Software\\Brisvane\\Valdrin\\Option]\r\n"
-    "\"Language\"=dword:00000002\r\n"
-    "\"path\"=\"c:\\\\go\"\r\n"
-    "\"mainWinPlacement\"=hex:2c,00,00,00,00,00,00,00,01,00,00,00,ff,ff,ff,ff,ff,ff,ff,ff,\\\r\n"
-    "  ff,ff,ff,ff,ff,ff,ff,ff,10,00,00,00,20,00,00,00,30,00,00,00,40,00,00,00\r\n"
-    "\"last\"=dword:00000009\r\n";
+const char kGoodFile[] = "Windows Registry Editor Version 5.00\r\n"
+                         "\r\n"
+                         "[HKEY_CURRENT_USER\\Software\\Brisvane\\Valdrin\\Option]\r\n"
+                         "\"Language\"=dword:00000002\r\n"
+                         "\"path\"=\"c:\\\\go\"\r\n"
+                         "\"mainWinPlacement\"=hex:2c,00,00,00,00,00,00,00,01,00,00,00,ff,ff,ff,ff,ff,ff,ff,ff,\\\r\n"
+                         "  ff,ff,ff,ff,ff,ff,ff,ff,10,00,00,00,20,00,00,00,30,00,00,00,40,00,00,00\r\n"
+                         "\"last\"=dword:00000009\r\n";
 
 TEST_F(SettingsStoreTest, ATruncatedFileLoadsWhatIsComplete)
 {
@@ -291,25 +285,24 @@ TEST_F(SettingsStoreTest, ATruncatedFileLoadsWhatIsComplete)
 
 TEST_F(SettingsStoreTest, GarbledLinesAreSkippedAndTheOriginalIsKeptAside)
 {
-    const std::string garbled =
-        "Windows Registry Editor Version 5.00\n"
-        "[HKEY_CURRENT_USER\\Software\\A]\n"
-        "\"ok1\"=dword:00000001\n"
-        "\"bad dword\"=dword:1\n"
-        "\"bad hex\"=hex:1,2\n"
-        "\"bad kind\"=hex(zz):01\n"
-        "\"open string\"=\"abc\n"
-        "\"no value\"=\n"
-        "no quotes=dword:00000001\n"
-        "\"ok2\"=\"two\"\n"
-        "[HKEY_CURRENT_USER\\Software\\A\n"
-        "\"lost too\"=dword:00000002\n"
-        "[HKEY_CLASSES_ROOT\\B]\n"
-        "\"lost\"=dword:00000003\n"
-        "\xff\xfe garbage \x80\x81\n"
-        "[HKEY_CURRENT_USER\\Software\\C]\n"
-        "\"ok3\"=hex(b):03,00,00,00,00,00,00,00\n"
-        "\"ok3\"=hex(b):04,00,00,00,00,00,00,00\n";
+    const std::string garbled = "Windows Registry Editor Version 5.00\n"
+                                "[HKEY_CURRENT_USER\\Software\\A]\n"
+                                "\"ok1\"=dword:00000001\n"
+                                "\"bad dword\"=dword:1\n"
+                                "\"bad hex\"=hex:1,2\n"
+                                "\"bad kind\"=hex(zz):01\n"
+                                "\"open string\"=\"abc\n"
+                                "\"no value\"=\n"
+                                "no quotes=dword:00000001\n"
+                                "\"ok2\"=\"two\"\n"
+                                "[HKEY_CURRENT_USER\\Software\\A\n"
+                                "\"lost too\"=dword:00000002\n"
+                                "[HKEY_CLASSES_ROOT\\B]\n"
+                                "\"lost\"=dword:00000003\n"
+                                "\xff\xfe garbage \x80\x81\n"
+                                "[HKEY_CURRENT_USER\\Software\\C]\n"
+                                "\"ok3\"=hex(b):03,00,00,00,00,00,00,00\n"
+                                "\"ok3\"=hex(b):04,00,00,00,00,00,00,00\n";
     PutFile(garbled);
     SettingsStore store(path_);
     const std::wstring a = L"HKEY_CURRENT_USER\\Software\\A";
@@ -402,12 +395,9 @@ TEST_F(SettingsStoreTest, ProfileFunctionsUseTheApplicationKey)
         RegValue stored;
         int expected;
     } cases[] = {
-        {RegValue::FromString(L" 42"), 42},
-        {RegValue::FromString(L"-7x"), -7},
-        {RegValue::FromString(L""), 99},
-        {RegValue::FromBinary("\x05\x00\x00\x00", 4), 5},
-        {RegValue::FromQword(5), 99},
-        {RegValue::FromBinary("\x05", 1), 99},
+        {RegValue::FromString(L" 42"), 42}, {RegValue::FromString(L"-7x"), -7},
+        {RegValue::FromString(L""), 99},    {RegValue::FromBinary("\x05\x00\x00\x00", 4), 5},
+        {RegValue::FromQword(5), 99},       {RegValue::FromBinary("\x05", 1), 99},
     };
     for (const auto& c : cases) {
         store.SetValue(kOption, L"n", c.stored);

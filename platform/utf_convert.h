@@ -84,8 +84,11 @@ inline std::wstring Utf8ToWide(std::string_view bytes)
     std::size_t i = 0;
     while (i < bytes.size()) {
         auto b0 = static_cast<unsigned char>(bytes[i]);
-        int len = b0 < 0x80 ? 1 : (b0 >= 0xC2 && b0 <= 0xDF) ? 2 : (b0 >= 0xE0 && b0 <= 0xEF) ? 3
-                              : (b0 >= 0xF0 && b0 <= 0xF4) ? 4 : 0;
+        int len = b0 < 0x80                    ? 1
+                  : (b0 >= 0xC2 && b0 <= 0xDF) ? 2
+                  : (b0 >= 0xE0 && b0 <= 0xEF) ? 3
+                  : (b0 >= 0xF0 && b0 <= 0xF4) ? 4
+                                               : 0;
         if (len == 0 || i + static_cast<std::size_t>(len) > bytes.size()) {
             AppendWide(out, 0xFFFD);
             ++i;

@@ -14,12 +14,22 @@ typedef std::int32_t LONG;
 typedef std::uint32_t UINT;
 typedef DWORD COLORREF; // 0x00BBGGRR
 
-constexpr COLORREF RGB(BYTE r, BYTE g, BYTE b) {
+constexpr COLORREF RGB(BYTE r, BYTE g, BYTE b)
+{
     return static_cast<COLORREF>(r) | static_cast<COLORREF>(g) << 8 | static_cast<COLORREF>(b) << 16;
 }
-constexpr BYTE GetRValue(COLORREF c) { return static_cast<BYTE>(c & 0xFF); }
-constexpr BYTE GetGValue(COLORREF c) { return static_cast<BYTE>((c >> 8) & 0xFF); }
-constexpr BYTE GetBValue(COLORREF c) { return static_cast<BYTE>((c >> 16) & 0xFF); }
+constexpr BYTE GetRValue(COLORREF c)
+{
+    return static_cast<BYTE>(c & 0xFF);
+}
+constexpr BYTE GetGValue(COLORREF c)
+{
+    return static_cast<BYTE>((c >> 8) & 0xFF);
+}
+constexpr BYTE GetBValue(COLORREF c)
+{
+    return static_cast<BYTE>((c >> 16) & 0xFF);
+}
 
 // A shortcut-key entry.
 struct ACCEL {
@@ -115,17 +125,17 @@ inline constexpr int VK_LCONTROL = 0xA2;
 inline constexpr int VK_RCONTROL = 0xA3;
 inline constexpr int VK_LMENU = 0xA4;
 inline constexpr int VK_RMENU = 0xA5;
-inline constexpr int VK_OEM_1 = 0xBA;      // ";:" on US keyboards
+inline constexpr int VK_OEM_1 = 0xBA; // ";:" on US keyboards
 inline constexpr int VK_OEM_PLUS = 0xBB;
 inline constexpr int VK_OEM_COMMA = 0xBC;
 inline constexpr int VK_OEM_MINUS = 0xBD;
 inline constexpr int VK_OEM_PERIOD = 0xBE;
-inline constexpr int VK_OEM_2 = 0xBF;      // "/?"
-inline constexpr int VK_OEM_3 = 0xC0;      // "`~"
-inline constexpr int VK_OEM_4 = 0xDB;      // "[{"
-inline constexpr int VK_OEM_5 = 0xDC;      // "\|"
-inline constexpr int VK_OEM_6 = 0xDD;      // "]}"
-inline constexpr int VK_OEM_7 = 0xDE;      // "'\""
+inline constexpr int VK_OEM_2 = 0xBF; // "/?"
+inline constexpr int VK_OEM_3 = 0xC0; // "`~"
+inline constexpr int VK_OEM_4 = 0xDB; // "[{"
+inline constexpr int VK_OEM_5 = 0xDC; // "\|"
+inline constexpr int VK_OEM_6 = 0xDD; // "]}"
+inline constexpr int VK_OEM_7 = 0xDE; // "'\""
 
 struct POINT {
     LONG x;
@@ -141,8 +151,8 @@ struct RECT {
 
 // A window's placement as stored in settings (44 bytes).
 struct WINDOWPLACEMENT {
-    UINT length; // sizeof(WINDOWPLACEMENT)
-    UINT flags;  // WPF_*
+    UINT length;  // sizeof(WINDOWPLACEMENT)
+    UINT flags;   // WPF_*
     UINT showCmd; // SW_*
     POINT ptMinPosition;
     POINT ptMaxPosition;

@@ -6,7 +6,8 @@
 
 namespace {
 
-TEST(Win32Types, ColorrefIsRedInTheLowByte) {
+TEST(Win32Types, ColorrefIsRedInTheLowByte)
+{
     constexpr COLORREF c = RGB(0x12, 0x34, 0xF6);
     static_assert(c == 0x00F63412);
     EXPECT_EQ(GetRValue(c), 0x12);
@@ -16,7 +17,8 @@ TEST(Win32Types, ColorrefIsRedInTheLowByte) {
 }
 
 // Stored placements and fonts are read back byte for byte, so the field positions must be the Windows ones.
-TEST(Win32Types, StoredRecordsKeepTheWindowsByteLayout) {
+TEST(Win32Types, StoredRecordsKeepTheWindowsByteLayout)
+{
     WINDOWPLACEMENT wp{};
     wp.length = sizeof wp;
     wp.showCmd = SW_SHOWMAXIMIZED;

@@ -1,8 +1,8 @@
 #pragma once
-#include <wx/wx.h>
 #include <wx/aui/aui.h>
 #include <wx/dcmemory.h>
 #include <wx/image.h>
+#include <wx/wx.h>
 
 #include <algorithm>
 #include <map>

@@ -267,8 +267,7 @@ bool CFileReader::Read(int length, void* destination)
         return true;
     if (!file)
         return false;
-    return std::fread(destination, 1, static_cast<std::size_t>(length), file) ==
-           static_cast<std::size_t>(length);
+    return std::fread(destination, 1, static_cast<std::size_t>(length), file) == static_cast<std::size_t>(length);
 }
 
 std::int64_t CFileReader::BytesLeft() const

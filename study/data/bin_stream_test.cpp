@@ -75,10 +75,7 @@ std::vector<std::uint8_t> Bytes(std::initializer_list<int> values)
 // Writes through a memory writer over a block of `room` bytes.
 struct MemBlock {
     explicit MemBlock(int room) : bytes(static_cast<std::size_t>(room), 0xEE) { writer.Attach(bytes.data(), room); }
-    std::vector<std::uint8_t> Written() const
-    {
-        return {bytes.begin(), bytes.begin() + writer.Position()};
-    }
+    std::vector<std::uint8_t> Written() const { return {bytes.begin(), bytes.begin() + writer.Position()}; }
     std::vector<std::uint8_t> bytes;
     CMemWriter writer;
 };
@@ -98,14 +95,13 @@ TEST(BinStreamTest, StoredFormsAreLittleEndian)
     ASSERT_TRUE(w.WriteDouble(1.0));
     ASSERT_TRUE(w.WriteIntArray({-1, 258}));
     EXPECT_EQ(StoredIntListSize({-1, 258}), 12);
-    EXPECT_EQ(block.Written(),
-              Bytes({0x05, 0x00, 0x68, 0x65, 0x6C, 0x6C, 0x6F, // "hello"
-                     0x00, 0x00,                               // ""
-                     0xFF,                                     // low byte only
-                     0xFE, 0xFF,                               // -2
-                     0x78, 0x56, 0x34, 0x12,                   // int
-                     0x00, 0x00, 0x00, 0x00, 0x00, 0x00, 0xF0, 0x3F, // 1.0
-                     0x02, 0x00, 0x00, 0x00, 0xFF, 0xFF, 0xFF, 0xFF, 0x02, 0x01, 0x00, 0x00}));
+    EXPECT_EQ(block.Written(), Bytes({0x05, 0x00, 0x68, 0x65, 0x6C, 0x6C, 0x6F,       // "hello"
+                                      0x00, 0x00,                                     // ""
+                                      0xFF,                                           // low byte only
+                                      0xFE, 0xFF,                                     // -2
+                                      0x78, 0x56, 0x34, 0x12,                         // int
+                                      0x00, 0x00, 0x00, 0x00, 0x00, 0x00, 0xF0, 0x3F, // 1.0
+                                      0x02, 0x00, 0x00, 0x00, 0xFF, 0xFF, 0xFF, 0xFF, 0x02, 0x01, 0x00, 0x00}));
 
     CMemReader r;
     r.Attach(block.bytes.data(), block.writer.Position());
@@ -245,8 +241,8 @@ TEST(BinStreamTest, DamagedIntListCountAllocatesNothingLarge)
         CBinReader* reader;
         std::size_t largestAllowed;
     };
-    for (const Case& c : {Case{"memory", &memory, 4096}, Case{"file", &fileReader, 4096},
-                          Case{"unsized", &unsized, 8192}}) {
+    for (const Case& c :
+         {Case{"memory", &memory, 4096}, Case{"file", &fileReader, 4096}, Case{"unsized", &unsized, 8192}}) {
         AllocationWatch watch;
         EXPECT_FALSE(c.reader->ReadIntArray(list)) << c.what;
         EXPECT_LE(watch.Largest(), c.largestAllowed) << c.what;

@@ -120,8 +120,7 @@ bool CBoard::Assign(const CBoard& other)
 
 bool CBoard::Equals(const CBoard& other) const
 {
-    return width == other.width && height == other.height && IsValid() && other.IsValid() &&
-           points == other.points;
+    return width == other.width && height == other.height && IsValid() && other.IsValid() && points == other.points;
 }
 
 void CBoard::Clear()

@@ -69,7 +69,7 @@ TEST(BoardSizeTest, NeighboursStopAtTheEdges)
         int direction, pos, expected;
     };
     const Case cases[] = {
-        {0, 7, 2},  {1, 7, 12}, {2, 7, 6},  {3, 7, 8},    // inside
+        {0, 7, 2},  {1, 7, 12},  {2, 7, 6},   {3, 7, 8},  // inside
         {0, 2, -1}, {1, 17, -1},                          // top row, bottom row
         {2, 5, -1}, {3, 9, -1},                           // first and last column do not wrap
         {4, 7, -1}, {-1, 7, -1}, {0, 20, -1}, {0, -1, -1} // bad direction or point

@@ -126,8 +126,8 @@ void PlayRandomGames(int size, int moves, std::uint32_t seed)
         capturedInAll += static_cast<int>(captured.size());
         checks = std::string("play ") + colourText + " " + Vertex(board, chosen) +
                  "\nlist_stones black\nlist_stones white\ncaptures black\ncaptures white\n";
-        where = "move " + std::to_string(played) + " of game " + std::to_string(games) + ": " + colourText +
-                " " + Vertex(board, chosen);
+        where = "move " + std::to_string(played) + " of game " + std::to_string(games) + ": " + colourText + " " +
+                Vertex(board, chosen);
         colour = 3 - colour;
         ++gameLength;
         ++played;

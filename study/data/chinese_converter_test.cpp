@@ -62,7 +62,7 @@ TEST_F(ChineseConverterTest, GbAndBig5ByBytes)
 TEST_F(ChineseConverterTest, FormsWithinGb)
 {
     const std::string traditional = "\x87\xFA\xC6\xE5"; // 圍棋 in GBK
-    const std::string simplified = "\xCE\xA7\xC6\xE5"; // 围棋
+    const std::string simplified = "\xCE\xA7\xC6\xE5";  // 围棋
     CChineseConverter converter;
     EXPECT_EQ(converter.ToSimplified(traditional), simplified);
     EXPECT_EQ(converter.ToTraditional(simplified), traditional);

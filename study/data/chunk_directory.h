@@ -97,8 +97,14 @@ inline bool SeekTo(CMemWriter& writer, std::int64_t position)
 {
     return position >= 0 && position <= INT_MAX && writer.Seek(static_cast<int>(position));
 }
-inline bool SeekTo(CFileReader& reader, std::int64_t position) { return position >= 0 && reader.Seek(position); }
-inline bool SeekTo(CFileWriter& writer, std::int64_t position) { return position >= 0 && writer.Seek(position); }
+inline bool SeekTo(CFileReader& reader, std::int64_t position)
+{
+    return position >= 0 && reader.Seek(position);
+}
+inline bool SeekTo(CFileWriter& writer, std::int64_t position)
+{
+    return position >= 0 && writer.Seek(position);
+}
 
 inline bool ReadNested(CChunkObject& object, CMemReader& reader, std::int64_t position)
 {
@@ -110,8 +116,7 @@ inline bool ReadNested(CChunkObject& object, CChunkFileReader& reader, std::int6
 }
 inline bool WriteNested(const CChunkObject& object, CMemWriter& writer, std::int64_t position, int limit)
 {
-    return position >= 0 && position <= INT_MAX &&
-           object.WriteToMemory(writer, static_cast<int>(position), limit);
+    return position >= 0 && position <= INT_MAX && object.WriteToMemory(writer, static_cast<int>(position), limit);
 }
 inline bool WriteNested(const CChunkObject& object, CChunkFileWriter& writer, std::int64_t position, int limit)
 {

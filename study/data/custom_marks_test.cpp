@@ -22,8 +22,7 @@ std::string Int32(std::int32_t value)
 }
 
 // A GoCustom.dat image: magic field, version double, count, pairs.
-std::string Image(std::string_view magicField, double version, std::int32_t n,
-                  const std::vector<GoCustomEntry>& pairs)
+std::string Image(std::string_view magicField, double version, std::int32_t n, const std::vector<GoCustomEntry>& pairs)
 {
     std::string bytes(20, '\0');
     std::memcpy(bytes.data(), magicField.data(), std::min<std::size_t>(magicField.size(), 20));

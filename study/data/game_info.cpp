@@ -17,39 +17,51 @@ struct InfoField {
     std::string CGameInfo::*textField = nullptr;
 };
 
-constexpr InfoField Int(std::int32_t CGameInfo::*f) { return {FieldKind::Int, f, nullptr, nullptr, nullptr}; }
-constexpr InfoField Short(std::int16_t CGameInfo::*f) { return {FieldKind::Short, nullptr, f, nullptr, nullptr}; }
-constexpr InfoField Double(double CGameInfo::*f) { return {FieldKind::Double, nullptr, nullptr, f, nullptr}; }
-constexpr InfoField Text(std::string CGameInfo::*f) { return {FieldKind::Text, nullptr, nullptr, nullptr, f}; }
+constexpr InfoField Int(std::int32_t CGameInfo::*f)
+{
+    return {FieldKind::Int, f, nullptr, nullptr, nullptr};
+}
+constexpr InfoField Short(std::int16_t CGameInfo::*f)
+{
+    return {FieldKind::Short, nullptr, f, nullptr, nullptr};
+}
+constexpr InfoField Double(double CGameInfo::*f)
+{
+    return {FieldKind::Double, nullptr, nullptr, f, nullptr};
+}
+constexpr InfoField Text(std::string CGameInfo::*f)
+{
+    return {FieldKind::Text, nullptr, nullptr, nullptr, f};
+}
 
 const InfoField kFields[CGameInfo::kFieldCount] = {
-    Int(&CGameInfo::ID),              // 0
-    Short(&CGameInfo::LangType),      // 1
-    Short(&CGameInfo::AppType),       // 2
-    Short(&CGameInfo::BoardWidth),    // 3
-    Short(&CGameInfo::BoardHeight),   // 4
-    Text(&CGameInfo::Event),          // 5
-    Int(&CGameInfo::Level),           // 6
-    Text(&CGameInfo::Name),           // 7
-    Text(&CGameInfo::GameDate),       // 8
-    Text(&CGameInfo::Site),           // 9
-    Int(&CGameInfo::GameMediaType),   // 10
-    Text(&CGameInfo::TimeLimit),      // 11
-    Text(&CGameInfo::RuleText),       // 12
-    Short(&CGameInfo::RuleType),      // 13
-    Double(&CGameInfo::Komi),         // 14
-    Short(&CGameInfo::Handicap),      // 15
-    Text(&CGameInfo::Black),          // 16
-    Text(&CGameInfo::BlackRank),      // 17
-    Short(&CGameInfo::BlackType),     // 18
-    Text(&CGameInfo::White),          // 19
-    Text(&CGameInfo::WhiteRank),      // 20
-    Short(&CGameInfo::WhiteType),     // 21
-    Text(&CGameInfo::Result),         // 22
-    Short(&CGameInfo::ResultType),    // 23
-    Int(&CGameInfo::TotalCount),      // 24
-    Text(&CGameInfo::Author),         // 25
-    Text(&CGameInfo::Source),         // 26
+    Int(&CGameInfo::ID),            // 0
+    Short(&CGameInfo::LangType),    // 1
+    Short(&CGameInfo::AppType),     // 2
+    Short(&CGameInfo::BoardWidth),  // 3
+    Short(&CGameInfo::BoardHeight), // 4
+    Text(&CGameInfo::Event),        // 5
+    Int(&CGameInfo::Level),         // 6
+    Text(&CGameInfo::Name),         // 7
+    Text(&CGameInfo::GameDate),     // 8
+    Text(&CGameInfo::Site),         // 9
+    Int(&CGameInfo::GameMediaType), // 10
+    Text(&CGameInfo::TimeLimit),    // 11
+    Text(&CGameInfo::RuleText),     // 12
+    Short(&CGameInfo::RuleType),    // 13
+    Double(&CGameInfo::Komi),       // 14
+    Short(&CGameInfo::Handicap),    // 15
+    Text(&CGameInfo::Black),        // 16
+    Text(&CGameInfo::BlackRank),    // 17
+    Short(&CGameInfo::BlackType),   // 18
+    Text(&CGameInfo::White),        // 19
+    Text(&CGameInfo::WhiteRank),    // 20
+    Short(&CGameInfo::WhiteType),   // 21
+    Text(&CGameInfo::Result),       // 22
+    Short(&CGameInfo::ResultType),  // 23
+    Int(&CGameInfo::TotalCount),    // 24
+    Text(&CGameInfo::Author),       // 25
+    Text(&CGameInfo::Source),       // 26
 };
 
 const InfoField* FieldOfTag(std::int32_t tag)

@@ -160,8 +160,19 @@ TEST(GameTagListTest, StoredFormAndMaxId)
         list.tags.push_back(std::move(tag));
     }
     EXPECT_EQ(list.MaxId(), 7);
-    const Bytes body = Concat({Le32(3), Le32(3), Le32(13), Le32(2), {0, 0}, Le32(7), Le32(17), Le32(2), {2, 0, 'o', 'k'},
-                               Le32(5), Le32(15), Le32(2), {0, 0}});
+    const Bytes body = Concat({Le32(3),
+                               Le32(3),
+                               Le32(13),
+                               Le32(2),
+                               {0, 0},
+                               Le32(7),
+                               Le32(17),
+                               Le32(2),
+                               {2, 0, 'o', 'k'},
+                               Le32(5),
+                               Le32(15),
+                               Le32(2),
+                               {0, 0}});
     const Bytes image = OneChunkImage(0, body);
     EXPECT_EQ(WriteImage(list), image);
 

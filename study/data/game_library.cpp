@@ -413,21 +413,17 @@ int CGameLibrary::QueryRows(const GameQuery& query, CGoFileRowList& rows)
 {
     FreeGoFileRowList(rows);
     switch (query.Kind) {
-    case 1:
-        return QueryByDate(query, rows);
-    case 2:
-        return QueryByPlayer(query, rows);
+    case 1: return QueryByDate(query, rows);
+    case 2: return QueryByPlayer(query, rows);
     case 3:
         return QueryFullRows(SqlFormat("SELECT * FROM GoFile WHERE Event='%s' ORDER BY ID",
                                        {std::string_view(Escaped(query.TextAt(0, GameQuery::kTextField)))}),
                              rows);
-    case 4:
-        return QueryByBlock(query, rows);
+    case 4: return QueryByBlock(query, rows);
     case 5:
         // Text the user typed: only a connection that cannot write runs it.
         return QueryRowsOn(readOnlyDatabase, query.TextAt(0, GameQuery::kBodySize), rows, false);
-    default:
-        return 0;
+    default: return 0;
     }
 }
 
@@ -450,9 +446,10 @@ int CGameLibrary::QueryByDate(const GameQuery& query, CGoFileRowList& rows)
         };
         const std::string from = day(query.IntAt(4));
         const std::string to = day(query.IntAt(8));
-        return QueryFullRows(SqlFormat("SELECT * FROM GoFile WHERE GameDate>='%s' AND GameDate<='%s' ORDER BY GameDate DESC",
-                                       {std::string_view(from), std::string_view(to)}),
-                             rows);
+        return QueryFullRows(
+            SqlFormat("SELECT * FROM GoFile WHERE GameDate>='%s' AND GameDate<='%s' ORDER BY GameDate DESC",
+                      {std::string_view(from), std::string_view(to)}),
+            rows);
     }
     if (dateMode == 2)
         return QueryFullRows("SELECT * FROM GoFile WHERE GameDate='' ORDER BY ID DESC", rows);
@@ -530,7 +527,8 @@ int CGameLibrary::ListGameIds(int appType, std::vector<int>& ids)
     if (appType < 0)
         SqlSelectIntList(*database, "SELECT ID FROM GoFile ORDER BY ID", ids);
     else
-        SqlSelectIntList(*database, SqlFormat("SELECT ID FROM GoFile WHERE AppType=%d ORDER BY ID", {Int{appType}}), ids);
+        SqlSelectIntList(*database, SqlFormat("SELECT ID FROM GoFile WHERE AppType=%d ORDER BY ID", {Int{appType}}),
+                         ids);
     return static_cast<int>(ids.size());
 }
 
@@ -564,14 +562,14 @@ int CGameLibrary::WriteGoFileRow(const CGoFileRow& row)
     const std::string white = Escaped(row.White);
     const std::string whiteRank = Escaped(row.WhiteRank);
     const std::string result = Escaped(row.Result);
-    const std::string insertSql = SqlFormat(
-        "INSERT INTO GoFile (ID, LangType, AppType, Event, Name, GameDate, Site, Black, BlackRank, White, "
-        "WhiteRank, Result, ResultType, TotalCount, LastBoardKey, GameMediaType, ExpositType) VALUES "
-        "(%d,%d,%d,'%s','%s','%s','%s','%s','%s','%s','%s','%s',%d,%d,%d,%d,%d)",
-        {Int{row.ID}, Int{row.LangType}, Int{row.AppType}, std::string_view(event), std::string_view(name),
-         std::string_view(date), std::string_view(site), std::string_view(black), std::string_view(blackRank),
-         std::string_view(white), std::string_view(whiteRank), std::string_view(result), Int{row.ResultType},
-         Int{row.TotalCount}, Int{row.LastBoardKey}, Int{row.GameMediaType}, Int{row.ExpositType}});
+    const std::string insertSql =
+        SqlFormat("INSERT INTO GoFile (ID, LangType, AppType, Event, Name, GameDate, Site, Black, BlackRank, White, "
+                  "WhiteRank, Result, ResultType, TotalCount, LastBoardKey, GameMediaType, ExpositType) VALUES "
+                  "(%d,%d,%d,'%s','%s','%s','%s','%s','%s','%s','%s','%s',%d,%d,%d,%d,%d)",
+                  {Int{row.ID}, Int{row.LangType}, Int{row.AppType}, std::string_view(event), std::string_view(name),
+                   std::string_view(date), std::string_view(site), std::string_view(black), std::string_view(blackRank),
+                   std::string_view(white), std::string_view(whiteRank), std::string_view(result), Int{row.ResultType},
+                   Int{row.TotalCount}, Int{row.LastBoardKey}, Int{row.GameMediaType}, Int{row.ExpositType}});
     return ReplaceRow(deleteSql, insertSql);
 }
 
@@ -670,10 +668,10 @@ int CGameLibrary::InsertStatAnly(std::string_view table, const StatAnlyRecord& r
     if (!database)
         return 0;
     // The win rate is written without the locale: "55.50", never "55,50".
-    const std::string sql = SqlFormat(
-        "INSERT INTO %s( ID, PlayerType, StonesSize, TotalCount, Winper ) VALUES( %d,%d,%d,%d,%.2f) ",
-        {table, Int{record.ID}, Int{record.PlayerType}, Int{record.StonesSize}, Int{record.TotalCount},
-         static_cast<double>(record.Winper)});
+    const std::string sql =
+        SqlFormat("INSERT INTO %s( ID, PlayerType, StonesSize, TotalCount, Winper ) VALUES( %d,%d,%d,%d,%.2f) ",
+                  {table, Int{record.ID}, Int{record.PlayerType}, Int{record.StonesSize}, Int{record.TotalCount},
+                   static_cast<double>(record.Winper)});
     return SqlExecute(*database, sql);
 }
 

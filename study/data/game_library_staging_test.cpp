@@ -105,8 +105,9 @@ std::string FolderBytes(const std::string& folder)
 std::string TableDump(const std::string& path)
 {
     const std::pair<const char*, std::vector<const char*>> tables[] = {
-        {"GoFile", {"ID", "LangType", "AppType", "Event", "Name", "GameDate", "Site", "Black", "BlackRank", "White",
-                    "WhiteRank", "Result", "ResultType", "TotalCount", "LastBoardKey", "GameMediaType", "ExpositType"}},
+        {"GoFile",
+         {"ID", "LangType", "AppType", "Event", "Name", "GameDate", "Site", "Black", "BlackRank", "White", "WhiteRank",
+          "Result", "ResultType", "TotalCount", "LastBoardKey", "GameMediaType", "ExpositType"}},
         {"Player", {"ID", "Name", "Sex", "Nation", "Rank", "Birthday", "Information"}},
     };
     std::string dump;
@@ -289,11 +290,16 @@ TEST_F(StagedLibraryTest, QueriesAgreeWithTheSgfHeaders)
         GameQuery query;
         std::size_t count;
     } figures[] = {
-        {GameQuery::ByPlayer(0, 0, "Cho Chikun"), 125}, {GameQuery::ByPlayer(1, 0, "Cho Chikun"), 59},
-        {GameQuery::ByPlayer(2, 0, "Cho Chikun"), 66},  {GameQuery::ByPlayer(0, 1, "Cho Chikun"), 79},
-        {GameQuery::ByPlayer(0, 3, "Cho Chikun"), 44},  {GameQuery::ByPlayer(0, 2, "Cho Chikun"), 1},
-        {GameQuery::ByPlayer(0, 4, "Cho Chikun"), 1},   {GameQuery::ByPlayer(0, 0, "cho chikun"), 125},
-        {GameQuery::ByEvent("1st Meijin 1962 league"), 10}, {GameQuery::ByDate(1, 19850101, 19851231), 16},
+        {GameQuery::ByPlayer(0, 0, "Cho Chikun"), 125},
+        {GameQuery::ByPlayer(1, 0, "Cho Chikun"), 59},
+        {GameQuery::ByPlayer(2, 0, "Cho Chikun"), 66},
+        {GameQuery::ByPlayer(0, 1, "Cho Chikun"), 79},
+        {GameQuery::ByPlayer(0, 3, "Cho Chikun"), 44},
+        {GameQuery::ByPlayer(0, 2, "Cho Chikun"), 1},
+        {GameQuery::ByPlayer(0, 4, "Cho Chikun"), 1},
+        {GameQuery::ByPlayer(0, 0, "cho chikun"), 125},
+        {GameQuery::ByEvent("1st Meijin 1962 league"), 10},
+        {GameQuery::ByDate(1, 19850101, 19851231), 16},
         {GameQuery::ByDate(2, 0, 0), 195},
     };
     for (const auto& figure : figures) {

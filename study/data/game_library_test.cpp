@@ -8,21 +8,20 @@
 #include "study/data/odbc_database.h"
 #include "study/data/program_paths.h"
 #include "study/data/test_folder.h"
-#include "tests/support/comma_locale.h"
 #include "study/data/text_utils.h"
+#include "tests/support/comma_locale.h"
 
 #include <gtest/gtest.h>
 
 #include <algorithm>
 #include <clocale>
-#include <cstring>
 #include <cstdlib>
+#include <cstring>
 #include <ctime>
 #include <filesystem>
 #include <sys/resource.h>
 #include <sys/wait.h>
 #include <unistd.h>
-
 
 namespace {
 
@@ -177,12 +176,13 @@ TEST_F(GameLibraryTest, PackageModeKeepsOnePackageOpen)
 
 TEST_F(GameLibraryTest, LoadAllRowsKeepsTextsOnlyOfDatedGamesFrom1980)
 {
-    ASSERT_TRUE(RunSqlite(path, "INSERT INTO GoFile(ID, AppType, LangType, Event, Name, GameDate, Site, Black, BlackRank,"
-                                " White, WhiteRank, Result, ResultType, TotalCount, LastBoardKey, GameMediaType, ExpositType)"
-                                " VALUES (3,1,1,'e','n','1979-05-01','s','b','9d','w','8d','B+R',1,200,-7,2,1),"
-                                "(5,1,1,'e','n','1980-01-01','s','b','9d','w','8d','B+R',1,201,12,2,3),"
-                                "(9,2,0,'tutorial','n','2001-01-01','s','b','','w','','',-1,12,-1,0,0),"
-                                "(4,1,0,'undated','n','','s','b','','w','','',-1,0,-1,0,0);"));
+    ASSERT_TRUE(RunSqlite(path,
+                          "INSERT INTO GoFile(ID, AppType, LangType, Event, Name, GameDate, Site, Black, BlackRank,"
+                          " White, WhiteRank, Result, ResultType, TotalCount, LastBoardKey, GameMediaType, ExpositType)"
+                          " VALUES (3,1,1,'e','n','1979-05-01','s','b','9d','w','8d','B+R',1,200,-7,2,1),"
+                          "(5,1,1,'e','n','1980-01-01','s','b','9d','w','8d','B+R',1,201,12,2,3),"
+                          "(9,2,0,'tutorial','n','2001-01-01','s','b','','w','','',-1,12,-1,0,0),"
+                          "(4,1,0,'undated','n','','s','b','','w','','',-1,0,-1,0,0);"));
     CGoCustom marks;
     marks.SetValue({5, 2});
     library.SetCustomTable(&marks);
@@ -284,8 +284,9 @@ TEST_F(GameLibraryTest, HugeIdLoadsInOneGigabyteOfAddressSpace)
 {
     if (kSanitized)
         GTEST_SKIP() << "sanitizers reserve more address space than the limit";
-    ASSERT_TRUE(RunSqlite(path, "INSERT INTO GoFile(ID, AppType, Event, GameDate) VALUES"
-                                " (2000000000,1,'far','1990-01-01'), (2147483647,1,'last','1990-01-01'), (17,1,'near','1990-01-01');"));
+    ASSERT_TRUE(RunSqlite(
+        path, "INSERT INTO GoFile(ID, AppType, Event, GameDate) VALUES"
+              " (2000000000,1,'far','1990-01-01'), (2147483647,1,'last','1990-01-01'), (17,1,'near','1990-01-01');"));
     db.Close();
     readOnly.Close();
     const pid_t child = fork();
@@ -401,18 +402,10 @@ TEST_F(GameLibraryTest, CategoryBlocksStayInTheBlockFolder)
         int result;
         std::vector<int> ids;
     } cases[] = {
-        {"grp", "x.SQL", 1, {1, 4}},
-        {"grp", "wipe.sql", 0, {}},
-        {"grp", "list.txt", 1, {4, 1}},
-        {"grp", "unknown.txt", 1, {}},
-        {"grp", "empty.txt", 0, {}},
-        {"grp", "missing.sql", 0, {}},
-        {"grp", "missing.txt", 0, {}},
-        {"..", "x.SQL", 0, {}},
-        {"grp", "../secret.txt", 0, {}},
-        {"grp/..", "secret.txt", 0, {}},
-        {"grp\\..", "secret.txt", 0, {}},
-        {"", "secret.txt", 0, {}},
+        {"grp", "x.SQL", 1, {1, 4}},     {"grp", "wipe.sql", 0, {}},       {"grp", "list.txt", 1, {4, 1}},
+        {"grp", "unknown.txt", 1, {}},   {"grp", "empty.txt", 0, {}},      {"grp", "missing.sql", 0, {}},
+        {"grp", "missing.txt", 0, {}},   {"..", "x.SQL", 0, {}},           {"grp", "../secret.txt", 0, {}},
+        {"grp/..", "secret.txt", 0, {}}, {"grp\\..", "secret.txt", 0, {}}, {"", "secret.txt", 0, {}},
     };
     for (const auto& c : cases) {
         CGoFileRowList rows;
@@ -456,7 +449,9 @@ TEST_F(GameLibraryTest, RowWritesReplaceWholeRowsOrNothing)
     row.ID = 42;
     row.LangType = 1;
     row.AppType = 1;
-    row.Event = "\xB5\xDA" "1" "\xBD\xEC";
+    row.Event = "\xB5\xDA"
+                "1"
+                "\xBD\xEC";
     row.Name = "it's";
     row.GameDate = "2001-02-03";
     row.Site = "Seoul";
@@ -532,11 +527,9 @@ TEST_F(GameLibraryTest, ListsAndPlayers)
         return p;
     };
     const PlayerRecord players[] = {
-        player(1, "Cho Chikun", "Man", "Korea"),
-        player(2, "O'Meien", "Man", "Japan"),
+        player(1, "Cho Chikun", "Man", "Korea"),         player(2, "O'Meien", "Man", "Japan"),
         player(3, "\xD6\xD8\xC7\xEC", "Woman", "China"), // starts with an exception character
-        player(4, "cho hunhyun", "Man", "Korea"),
-        player(5, "9dan", "Computer", ""),
+        player(4, "cho hunhyun", "Man", "Korea"),        player(5, "9dan", "Computer", ""),
     };
     for (const auto& p : players)
         EXPECT_EQ(library.WritePlayerRow(p), 1);
@@ -590,7 +583,8 @@ TEST_F(GameLibraryTest, StatisticsKeepTheirDecimalPointUnderACommaLocale)
     std::snprintf(printed, sizeof printed, "%.1f", 55.5);
     ASSERT_STREQ(printed, "55,5") << "the locale is not in effect";
 
-    ASSERT_TRUE(RunSqlite(path, "INSERT INTO GFPStatAnly VALUES (1,1,1,1,1); INSERT INTO GLPStatAnly VALUES (1,1,1,1,1);"));
+    ASSERT_TRUE(
+        RunSqlite(path, "INSERT INTO GFPStatAnly VALUES (1,1,1,1,1); INSERT INTO GLPStatAnly VALUES (1,1,1,1,1);"));
     EXPECT_EQ(library.ClearGfpStatAnly(), 1);
     EXPECT_EQ(library.ClearGlpStatAnly(), 1);
     EXPECT_EQ(SqliteValue(path, "SELECT count(*) FROM GFPStatAnly"), "0");
@@ -605,8 +599,10 @@ TEST_F(GameLibraryTest, StatisticsKeepTheirDecimalPointUnderACommaLocale)
     record.Winper = 100.0f / 3.0f;
     EXPECT_EQ(library.InsertGlpStatAnly(record), 1);
     EXPECT_EQ(SqliteValue(path, "SELECT Winper FROM GFPStatAnly WHERE ID=11"), "55.5");
-    EXPECT_EQ(SqliteValue(path, "SELECT Winper || '/' || PlayerType || '/' || StonesSize || '/' || TotalCount FROM GLPStatAnly"),
-              "33.33/2/30/8");
+    EXPECT_EQ(
+        SqliteValue(path,
+                    "SELECT Winper || '/' || PlayerType || '/' || StonesSize || '/' || TotalCount FROM GLPStatAnly"),
+        "33.33/2/30/8");
 }
 
 TEST(NameInitialTest, LettersOfNames)
@@ -615,9 +611,14 @@ TEST(NameInitialTest, LettersOfNames)
         const char* name;
         char letter;
     } cases[] = {
-        {"cho", 'C'}, {"Cho", 'C'}, {"9dan", 0}, {"", 0}, {" Cho", 0}, {"\xB0", 0},
+        {"cho", 'C'},
+        {"Cho", 'C'},
+        {"9dan", 0},
+        {"", 0},
+        {" Cho", 0},
+        {"\xB0", 0},
         {"\xD6\xD8\xC7\xEC", 'C'}, // in the range of Z, read C
-        {"\xB2\xD8", 'Z'},          // in the range of C, read Z
+        {"\xB2\xD8", 'Z'},         // in the range of C, read Z
         {"\xD9\xA1", 'T'},
         {"\xB0\xA0", 0},
         {"\xB0\xA1", 'A'},

@@ -44,8 +44,14 @@ bool WriteItems(CBinWriter& writer, const std::vector<Item>& items, WriteItem wr
     return true;
 }
 
-bool ReadMark(CBinReader& r, BoardMark& m) { return r.ReadShort(m.type) && r.ReadInt(m.point); }
-bool WriteMark(CBinWriter& w, const BoardMark& m) { return w.WriteShort(m.type) && w.WriteInt(m.point); }
+bool ReadMark(CBinReader& r, BoardMark& m)
+{
+    return r.ReadShort(m.type) && r.ReadInt(m.point);
+}
+bool WriteMark(CBinWriter& w, const BoardMark& m)
+{
+    return w.WriteShort(m.type) && w.WriteInt(m.point);
+}
 
 bool ReadLabel(CBinReader& r, BoardLabel& l)
 {
@@ -104,7 +110,10 @@ bool WriteComments(CBinWriter& w, const std::vector<CCommentEntry>& comments)
     });
 }
 
-std::int64_t ListSize(const std::vector<int>& list) { return 4 + 4 * static_cast<std::int64_t>(list.size()); }
+std::int64_t ListSize(const std::vector<int>& list)
+{
+    return 4 + 4 * static_cast<std::int64_t>(list.size());
+}
 
 std::int64_t TextSize(const std::string& text)
 {
@@ -128,13 +137,11 @@ const NodeChunk kNodeChunks[CGameNode::kChunkCount] = {
          return w.WriteInt(n.Id) && w.WriteInt(n.ParentId) && w.WriteIntArray(n.Children);
      }},
     // 1: name
-    {[](const CGameNode& n) { return !n.NodeName.empty(); },
-     [](const CGameNode& n) { return TextSize(n.NodeName); },
+    {[](const CGameNode& n) { return !n.NodeName.empty(); }, [](const CGameNode& n) { return TextSize(n.NodeName); },
      [](CGameNode& n, CBinReader& r) { return r.ReadString(n.NodeName, kMaxText); },
      [](const CGameNode& n, CBinWriter& w) { return w.WriteString(n.NodeName); }},
     // 2: fresh board
-    {[](const CGameNode& n) { return n.FreshBoard != 0; },
-     [](const CGameNode&) { return std::int64_t{4}; },
+    {[](const CGameNode& n) { return n.FreshBoard != 0; }, [](const CGameNode&) { return std::int64_t{4}; },
      [](CGameNode& n, CBinReader& r) { return r.ReadInt(n.FreshBoard); },
      [](const CGameNode& n, CBinWriter& w) { return w.WriteInt(n.FreshBoard); }},
     // 3: move
@@ -143,41 +150,42 @@ const NodeChunk kNodeChunks[CGameNode::kChunkCount] = {
      [](CGameNode& n, CBinReader& r) { return n.Move.Read(r); },
      [](const CGameNode& n, CBinWriter& w) { return n.Move.Write(w); }},
     // 4: judgement
-    {[](const CGameNode& n) { return n.Judgement != 0; },
-     [](const CGameNode&) { return std::int64_t{4}; },
+    {[](const CGameNode& n) { return n.Judgement != 0; }, [](const CGameNode&) { return std::int64_t{4}; },
      [](CGameNode& n, CBinReader& r) { return r.ReadInt(n.Judgement); },
      [](const CGameNode& n, CBinWriter& w) { return w.WriteInt(n.Judgement); }},
     // 5: assessment
-    {[](const CGameNode& n) { return n.Assessment != 0.5; },
-     [](const CGameNode&) { return std::int64_t{8}; },
+    {[](const CGameNode& n) { return n.Assessment != 0.5; }, [](const CGameNode&) { return std::int64_t{8}; },
      [](CGameNode& n, CBinReader& r) { return r.ReadDouble(n.Assessment); },
      [](const CGameNode& n, CBinWriter& w) { return w.WriteDouble(n.Assessment); }},
     // 6, 7, 8: set-up points
-    {[](const CGameNode& n) { return !n.AddBlack.empty(); },
-     [](const CGameNode& n) { return ListSize(n.AddBlack); },
+    {[](const CGameNode& n) { return !n.AddBlack.empty(); }, [](const CGameNode& n) { return ListSize(n.AddBlack); },
      [](CGameNode& n, CBinReader& r) { return r.ReadIntArray(n.AddBlack); },
      [](const CGameNode& n, CBinWriter& w) { return w.WriteIntArray(n.AddBlack); }},
-    {[](const CGameNode& n) { return !n.AddWhite.empty(); },
-     [](const CGameNode& n) { return ListSize(n.AddWhite); },
+    {[](const CGameNode& n) { return !n.AddWhite.empty(); }, [](const CGameNode& n) { return ListSize(n.AddWhite); },
      [](CGameNode& n, CBinReader& r) { return r.ReadIntArray(n.AddWhite); },
      [](const CGameNode& n, CBinWriter& w) { return w.WriteIntArray(n.AddWhite); }},
-    {[](const CGameNode& n) { return !n.AddEmpty.empty(); },
-     [](const CGameNode& n) { return ListSize(n.AddEmpty); },
+    {[](const CGameNode& n) { return !n.AddEmpty.empty(); }, [](const CGameNode& n) { return ListSize(n.AddEmpty); },
      [](CGameNode& n, CBinReader& r) { return r.ReadIntArray(n.AddEmpty); },
      [](const CGameNode& n, CBinWriter& w) { return w.WriteIntArray(n.AddEmpty); }},
     // 9: marks
     {[](const CGameNode& n) { return !n.Marks.empty(); },
-     [](const CGameNode& n) { return 4 + std::int64_t{CGameNode::kMarkSize} * static_cast<std::int64_t>(n.Marks.size()); },
+     [](const CGameNode& n) {
+         return 4 + std::int64_t{CGameNode::kMarkSize} * static_cast<std::int64_t>(n.Marks.size());
+     },
      [](CGameNode& n, CBinReader& r) { return ReadItems(r, n.Marks, CGameNode::kMarkSize, ReadMark); },
      [](const CGameNode& n, CBinWriter& w) { return WriteItems(w, n.Marks, WriteMark); }},
     // 10: labels
     {[](const CGameNode& n) { return !n.Labels.empty(); },
-     [](const CGameNode& n) { return 4 + std::int64_t{CGameNode::kLabelSize} * static_cast<std::int64_t>(n.Labels.size()); },
+     [](const CGameNode& n) {
+         return 4 + std::int64_t{CGameNode::kLabelSize} * static_cast<std::int64_t>(n.Labels.size());
+     },
      [](CGameNode& n, CBinReader& r) { return ReadItems(r, n.Labels, CGameNode::kLabelSize, ReadLabel); },
      [](const CGameNode& n, CBinWriter& w) { return WriteItems(w, n.Labels, WriteLabel); }},
     // 11: frames
     {[](const CGameNode& n) { return !n.Frames.empty(); },
-     [](const CGameNode& n) { return 4 + std::int64_t{CGameNode::kFrameSize} * static_cast<std::int64_t>(n.Frames.size()); },
+     [](const CGameNode& n) {
+         return 4 + std::int64_t{CGameNode::kFrameSize} * static_cast<std::int64_t>(n.Frames.size());
+     },
      [](CGameNode& n, CBinReader& r) { return ReadItems(r, n.Frames, CGameNode::kFrameSize, ReadFrame); },
      [](const CGameNode& n, CBinWriter& w) { return WriteItems(w, n.Frames, WriteFrame); }},
     // 12: comments
@@ -191,13 +199,11 @@ const NodeChunk kNodeChunks[CGameNode::kChunkCount] = {
      [](CGameNode& n, CBinReader& r) { return ReadComments(r, n.Comments); },
      [](const CGameNode& n, CBinWriter& w) { return WriteComments(w, n.Comments); }},
     // 13: region
-    {[](const CGameNode& n) { return n.RegionFlag == 1; },
-     [](const CGameNode& n) { return 4 + ListSize(n.Region); },
+    {[](const CGameNode& n) { return n.RegionFlag == 1; }, [](const CGameNode& n) { return 4 + ListSize(n.Region); },
      [](CGameNode& n, CBinReader& r) { return r.ReadInt(n.RegionFlag) && r.ReadIntArray(n.Region); },
      [](const CGameNode& n, CBinWriter& w) { return w.WriteInt(n.RegionFlag) && w.WriteIntArray(n.Region); }},
     // 14: next side
-    {[](const CGameNode& n) { return n.NextSide != 0; },
-     [](const CGameNode&) { return std::int64_t{1}; },
+    {[](const CGameNode& n) { return n.NextSide != 0; }, [](const CGameNode&) { return std::int64_t{1}; },
      [](CGameNode& n, CBinReader& r) {
          std::uint8_t side = 0;
          if (!r.ReadByte(side))

@@ -108,8 +108,7 @@ bool CGameRecord::ReadMember(Reader& reader, const ChunkEntry& entry)
     case 0:
         // Every node holds a whole position: a huge board would ask for memory the file never paid for.
         return ReadNested(Info, reader, entry.offset) && Info.HasLoadableBoardSize();
-    case 1:
-        return ReadNested(Tags, reader, entry.offset);
+    case 1: return ReadNested(Tags, reader, entry.offset);
     default:
         // Walks stay safe on any table, but a record whose moves loop is not a game.
         return ReadNested(Nodes, reader, entry.offset) && !Nodes.HasChildCycle();

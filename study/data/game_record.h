@@ -32,9 +32,9 @@ public:
     bool WriteChunk(CMemWriter& writer, const ChunkEntry& entry) const override;
     bool WriteChunk(std::FILE* file, const ChunkEntry& entry) const override;
 
-    CGameInfo Info;     // chunk 0
-    CGameTagList Tags;  // chunk 1
-    CNodeTable Nodes;   // chunk 2
+    CGameInfo Info;    // chunk 0
+    CGameTagList Tags; // chunk 1
+    CNodeTable Nodes;  // chunk 2
 
 private:
     template <typename Reader>

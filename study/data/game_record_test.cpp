@@ -53,7 +53,10 @@ Bytes FromHex(std::string_view hex)
     return bytes;
 }
 
-Bytes ToBytes(const std::string& s) { return Bytes(s.begin(), s.end()); }
+Bytes ToBytes(const std::string& s)
+{
+    return Bytes(s.begin(), s.end());
+}
 
 Bytes Image(const CGameRecord& record, int position = 0)
 {
@@ -422,15 +425,13 @@ TEST(GameRecordTest, DamagedImagesAreRefusedQuicklyAndCheaply)
         {"node table directory count", patched([](Bytes& b) { PutInt(b, 104, 0x7FFFFFFF); })},
         {"children list count", patched([](Bytes& b) { PutInt(b, 159, 0x7FFFFFFF); })},
         {"tag list count", patched([](Bytes& b) { PutInt(b, 99, 0x7FFFFFFF); })},
-        {"marks count",
-         patched([](Bytes& b) {
+        {"marks count", patched([](Bytes& b) {
              PutInt(b, 126, 9); // the node's first chunk becomes its marks
              PutInt(b, 151, 0x7FFFFFFF);
          })},
         {"record member named twice", patched([](Bytes& b) { PutInt(b, 47, 1); })},
         {"record tag 3", patched([](Bytes& b) { PutInt(b, 47, 3); })},
-        {"node cycle 0-1-0",
-         written([](CGameRecord& r) {
+        {"node cycle 0-1-0", written([](CGameRecord& r) {
              auto child = std::make_unique<CGameNode>();
              child->ParentId = 0;
              child->Children = {0};
@@ -448,7 +449,9 @@ TEST(GameRecordTest, DamagedImagesAreRefusedQuicklyAndCheaply)
         }
         const Bytes full = Image(FullRecord());
         for (std::size_t length = 0; length < full.size(); ++length) {
-            std::string failure = RefusedQuickly("cut at " + std::to_string(length), Bytes(full.begin(), full.begin() + static_cast<std::ptrdiff_t>(length)));
+            std::string failure =
+                RefusedQuickly("cut at " + std::to_string(length),
+                               Bytes(full.begin(), full.begin() + static_cast<std::ptrdiff_t>(length)));
             if (!failure.empty())
                 return failure;
         }
@@ -573,7 +576,11 @@ TEST(RuleTypeTest, FirstKeywordInOrderDecides)
     } cases[] = {
         {std::string(kChina) + rules, 1},
         {std::string(kJapan) + " " + std::string(kChina), 1},
-        {std::string(kJapan) + rules + "\xA3\xA8" "6.5" "\xA3\xA9", 2},
+        {std::string(kJapan) + rules +
+             "\xA3\xA8"
+             "6.5"
+             "\xA3\xA9",
+         2},
         {"(" + std::string(kKorea) + ")", 3},
         {std::string(kIng) + rules, 4},
         {"Japanese", -1},

@@ -10,9 +10,9 @@ bool TranslateGameRecord(CGameRecord& record, const CGbDictionary& dictionary)
         return false;
     }
     CGameInfo& info = record.Info;
-    for (std::string* text : {&info.Event, &info.Name, &info.GameDate, &info.Site, &info.TimeLimit, &info.RuleText,
-                              &info.Black, &info.BlackRank, &info.White, &info.WhiteRank, &info.Result, &info.Author,
-                              &info.Source}) {
+    for (std::string* text :
+         {&info.Event, &info.Name, &info.GameDate, &info.Site, &info.TimeLimit, &info.RuleText, &info.Black,
+          &info.BlackRank, &info.White, &info.WhiteRank, &info.Result, &info.Author, &info.Source}) {
         dictionary.TranslateInPlace(*text);
     }
     for (const auto& tag : record.Tags.tags) {

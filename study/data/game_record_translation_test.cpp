@@ -9,10 +9,10 @@
 
 namespace {
 
-const std::string kMingren = "\xC3\xFB\xC8\xCB";     // 名人
+const std::string kMingren = "\xC3\xFB\xC8\xCB";           // 名人
 const std::string kChoChikun = "\xD5\xD4\xD6\xCE\xD1\xAB"; // 赵治勋
-const std::string kGoodMove = "\xBA\xC3\xCA\xD6";    // 好手
-const std::string kUnknown = "\xCE\xA7\xC6\xE5";     // 围棋, not in the dictionary
+const std::string kGoodMove = "\xBA\xC3\xCA\xD6";          // 好手
+const std::string kUnknown = "\xCE\xA7\xC6\xE5";           // 围棋, not in the dictionary
 
 // A GB record with texts in its information, a tag, a node name and a comment.
 CGameRecord MakeRecord(int langType)
@@ -39,7 +39,8 @@ CGbDictionary& EnglishDictionary()
     static CGbDictionary dictionary;
     if (dictionary.GetMode() != CGbDictionary::ModeEnglish) {
         dictionary.SetMode(CGbDictionary::ModeEnglish);
-        for (const auto& [gb, english] : {std::pair{kMingren, "Meijin"}, {kChoChikun, "Cho Chikun"}, {kGoodMove, "Good move"}}) {
+        for (const auto& [gb, english] :
+             {std::pair{kMingren, "Meijin"}, {kChoChikun, "Cho Chikun"}, {kGoodMove, "Good move"}}) {
             CGbDictEntry entry{-1, gb, english};
             dictionary.AddEntry(entry);
         }

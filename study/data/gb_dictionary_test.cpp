@@ -10,12 +10,12 @@
 
 namespace {
 
-const std::string kWeiqi = "\xCE\xA7\xC6\xE5";         // 围棋
-const std::string kWeiqiBig5 = "\xB3\xF2\xB4\xD1";     // 圍棋
-const std::string kZhonghua = "\xD6\xD0\xBB\xAA";      // 中华
-const std::string kZhongguoBig5 = "\xA4\xA4\xB0\xEA";  // 中國, not what conversion gives for 中华
-const std::string kChongqing = "\xD6\xD8\xC7\xEC";     // 重庆
-const std::string kMingren = "\xC3\xFB\xC8\xCB";       // 名人
+const std::string kWeiqi = "\xCE\xA7\xC6\xE5";        // 围棋
+const std::string kWeiqiBig5 = "\xB3\xF2\xB4\xD1";    // 圍棋
+const std::string kZhonghua = "\xD6\xD0\xBB\xAA";     // 中华
+const std::string kZhongguoBig5 = "\xA4\xA4\xB0\xEA"; // 中國, not what conversion gives for 中华
+const std::string kChongqing = "\xD6\xD8\xC7\xEC";    // 重庆
+const std::string kMingren = "\xC3\xFB\xC8\xCB";      // 名人
 
 // A dic.mdb from the shipped schema. 围棋 has two rows: the later one wins; 重庆 has no English.
 class GbDictionaryTest : public ::testing::Test {
@@ -27,10 +27,17 @@ protected:
         path = folder / "dic.mdb";
         ASSERT_TRUE(CreateDatabaseFromSchema(path, "dic_mdb.sql"));
         ASSERT_TRUE(RunSqlite(path, "INSERT INTO GB2Other(ID, GB_TEXT, English_Text, Big5_Text) VALUES"
-                                    "(0, " + Hex(kWeiqi) + ", 'Go', ''),"
-                                    "(1, " + Hex(kZhonghua) + ", 'China', " + Hex(kZhongguoBig5) + "),"
-                                    "(2, " + Hex(kChongqing) + ", '', ''),"
-                                    "(3, " + Hex(kWeiqi) + ", 'Weiqi', '');"));
+                                    "(0, " +
+                                        Hex(kWeiqi) +
+                                        ", 'Go', ''),"
+                                        "(1, " +
+                                        Hex(kZhonghua) + ", 'China', " + Hex(kZhongguoBig5) +
+                                        "),"
+                                        "(2, " +
+                                        Hex(kChongqing) +
+                                        ", '', ''),"
+                                        "(3, " +
+                                        Hex(kWeiqi) + ", 'Weiqi', '');"));
         ASSERT_EQ(MdbOpen(path, db), 1) << db.GetLastError();
     }
     void TearDown() override

@@ -8,10 +8,10 @@
 namespace gb_keywords {
 
 // Rule names.
-inline constexpr std::string_view kChina = "\xD6\xD0\xB9\xFA"; // 中国
-inline constexpr std::string_view kJapan = "\xC8\xD5\xB1\xBE"; // 日本
-inline constexpr std::string_view kKorea = "\xBA\xAB\xB9\xFA"; // 韩国
-inline constexpr std::string_view kIng = "\xD3\xA6\xCA\xCF";   // 应氏
+inline constexpr std::string_view kChina = "\xD6\xD0\xB9\xFA";                         // 中国
+inline constexpr std::string_view kJapan = "\xC8\xD5\xB1\xBE";                         // 日本
+inline constexpr std::string_view kKorea = "\xBA\xAB\xB9\xFA";                         // 韩国
+inline constexpr std::string_view kIng = "\xD3\xA6\xCA\xCF";                           // 应氏
 inline constexpr std::string_view kChineseRules = "\xD6\xD0\xB9\xFA\xB9\xE6\xD4\xF2";  // 中国规则
 inline constexpr std::string_view kJapaneseRules = "\xC8\xD5\xB1\xBE\xB9\xE6\xD4\xF2"; // 日本规则
 inline constexpr std::string_view kIngRules = "\xD3\xA6\xCA\xCF\xB9\xE6\xD4\xF2";      // 应氏规则
@@ -20,10 +20,10 @@ inline constexpr std::string_view kIngRules = "\xD3\xA6\xCA\xCF\xB9\xE6\xD4\xF2"
 inline constexpr std::string_view kDrawGame = "\xBA\xCD\xC6\xE5";  // 和棋
 inline constexpr std::string_view kWhiteWins = "\xB0\xD7\xCA\xA4"; // 白胜
 inline constexpr std::string_view kBlackWins = "\xBA\xDA\xCA\xA4"; // 黑胜
-inline constexpr std::string_view kBlack = "\xBA\xDA";               // 黑
-inline constexpr std::string_view kWhite = "\xB0\xD7";               // 白
-inline constexpr std::string_view kWin = "\xCA\xA4";                 // 胜
-inline constexpr std::string_view kLoss = "\xB8\xBA";                // 负
+inline constexpr std::string_view kBlack = "\xBA\xDA";             // 黑
+inline constexpr std::string_view kWhite = "\xB0\xD7";             // 白
+inline constexpr std::string_view kWin = "\xCA\xA4";               // 胜
+inline constexpr std::string_view kLoss = "\xB8\xBA";              // 负
 
 struct Keyword {
     std::string_view gb;

@@ -13,12 +13,11 @@ namespace {
 // The first 200 moves of a professional game (T-22-1 of goban-original-games), Black first and
 // alternating, as column and row letters from "a". After them GNU Go counts 7 white and 10 black
 // stones captured, and 90 black and 93 white stones on the board.
-constexpr const char* kGame200 =
-    "pdddppdpfqipcnfpgpfoeqdqgocodnepgngqhqgrhrergsfrfnnqjqpnoqnpoooppopqqqorprpjqhcg"
-    "jcjpkpkokqlonomojninjojmkniokmmmjlimkkhloqmrhphjekkijikhkjmijhjghigihhfkmjnjmknn"
-    "qnpmqmqlejghggfgniphnhpgrlqkofflcjeldldidjjdidiejekdheifhfichdkcffegefdgeiehcede"
-    "cddccccbbbdbbfdfhcjbbhbgagllklighglgijgjfbcibibabcgmojhbfdgbqipirkpqlqmqoqnlnkok"
-    "gcchmcpqmengoqiqirpqlflemfkfqgqcqdpbrcrbrdnbmbsboqcfaepqpcqboqahaipqranaobocncoa";
+constexpr const char* kGame200 = "pdddppdpfqipcnfpgpfoeqdqgocodnepgngqhqgrhrergsfrfnnqjqpnoqnpoooppopqqqorprpjqhcg"
+                                 "jcjpkpkokqlonomojninjojmkniokmmmjlimkkhloqmrhphjekkijikhkjmijhjghigihhfkmjnjmknn"
+                                 "qnpmqmqlejghggfgniphnhpgrlqkofflcjeldldidjjdidiejekdheifhfichdkcffegefdgeiehcede"
+                                 "cddccccbbbdbbfdfhcjbbhbgagllklighglgijgjfbcibibabcgmojhbfdgbqipirkpqlqmqoqnlnkok"
+                                 "gcchmcpqmengoqiqirpqlflemfkfqgqcqdpbrcrbrdnbmbsboqcfaepqpcqboqahaipqranaobocncoa";
 
 std::string Gb(const std::wstring& text)
 {
@@ -35,8 +34,8 @@ std::string Game200(const std::string& lineEnd)
     std::string text = "\\HS" + lineEnd + "\\[GAMERESULT=" + Gb(L"黑中盘胜") + "\\]" + lineEnd + "\\HE" + lineEnd;
     const std::string moves = kGame200;
     for (std::size_t i = 0; i < moves.size() / 2; ++i) {
-        text += "STO 0 " + std::to_string(i + 1) + (i % 2 ? " 2 " : " 1 ") + std::to_string(moves[2 * i] - 'a') +
-                " " + std::to_string(moves[2 * i + 1] - 'a') + lineEnd;
+        text += "STO 0 " + std::to_string(i + 1) + (i % 2 ? " 2 " : " 1 ") + std::to_string(moves[2 * i] - 'a') + " " +
+                std::to_string(moves[2 * i + 1] - 'a') + lineEnd;
     }
     return text + "\\GE" + lineEnd;
 }
@@ -80,7 +79,10 @@ TEST(GibReader, HeaderValuesFillTheInformation)
         std::string result;
         int type;
     } results[] = {
-        {Gb(L"黑中盘胜"), 1}, {Gb(L"白3.5目胜"), 2}, {"white 3.5 won", -1}, {Gb(L"和棋"), -1},
+        {Gb(L"黑中盘胜"), 1},
+        {Gb(L"白3.5目胜"), 2},
+        {"white 3.5 won", -1},
+        {Gb(L"和棋"), -1},
     };
     for (const auto& c : results) {
         CGibReader reader;
@@ -130,18 +132,10 @@ TEST(GibReader, MalformedMoveLinesAreSkipped)
         int colour; // -1: skipped
         int pos;
     } cases[] = {
-        {"STO 0 1 1 3 15", 1, 3 + 15 * 19},
-        {"STO 0 1 2 18 18", 2, 360},
-        {"STO 0\t1\t2\t0\t0  ", 2, 0},
-        {"STO 0 1 0 4 4", 0, -1},
-        {"STO 0 1 3 1 1", -1, 0},
-        {"STO 0 1 1 19 0", -1, 0},
-        {"STO 0 1 1 0 19", -1, 0},
-        {"STO 0 1 1 -1 0", -1, 0},
-        {"STO 0 1 1 0", -1, 0},
-        {"STO 0 1 1 a b", -1, 0},
-        {"STO0 1 1 0 0", -1, 0},
-        {"sto 0 1 1 0 0", -1, 0},
+        {"STO 0 1 1 3 15", 1, 3 + 15 * 19}, {"STO 0 1 2 18 18", 2, 360}, {"STO 0\t1\t2\t0\t0  ", 2, 0},
+        {"STO 0 1 0 4 4", 0, -1},           {"STO 0 1 3 1 1", -1, 0},    {"STO 0 1 1 19 0", -1, 0},
+        {"STO 0 1 1 0 19", -1, 0},          {"STO 0 1 1 -1 0", -1, 0},   {"STO 0 1 1 0", -1, 0},
+        {"STO 0 1 1 a b", -1, 0},           {"STO0 1 1 0 0", -1, 0},     {"sto 0 1 1 0 0", -1, 0},
     };
     for (const auto& c : cases) {
         CGibReader reader;

@@ -16,7 +16,9 @@ CGoFileRow SampleRow()
     row.ID = 123456;
     row.LangType = 1;
     row.AppType = 1;
-    row.Event = "\xB5\xDA" "1" "\xBD\xEC\xC6\xE5\xCA\xA5"; // GB text
+    row.Event = "\xB5\xDA"
+                "1"
+                "\xBD\xEC\xC6\xE5\xCA\xA5"; // GB text
     row.Name = "Game 'one'";
     row.GameDate = "1985-04-07";
     row.Site = "Tokyo";
@@ -182,7 +184,7 @@ TEST(GoFileRowListTest, RowTableFindsRowsById)
         const char* event;
         int placed;
     } cases[] = {
-        {7, "seven", 1}, {0, "zero", 1}, {9, "nine", 1}, {3, "three", 1},
+        {7, "seven", 1}, {0, "zero", 1},      {9, "nine", 1},        {3, "three", 1},
         {10, "size", 0}, {-1, "negative", 0}, {7, "seven again", 1},
     };
     for (const auto& c : cases)

@@ -50,9 +50,9 @@ int CLogFile::WriteLine(std::string_view message)
     lock.Enter();
     const std::time_t now = std::time(nullptr);
     localtime_r(&now, &local);
-    const int stampLength = std::snprintf(stamp, sizeof stamp, "%d-%02d-%02d %02d:%02d:%02d(%d), ",
-                                          local.tm_year + 1900, local.tm_mon + 1, local.tm_mday, local.tm_hour,
-                                          local.tm_min, local.tm_sec, static_cast<int>(GetTickCount()));
+    const int stampLength =
+        std::snprintf(stamp, sizeof stamp, "%d-%02d-%02d %02d:%02d:%02d(%d), ", local.tm_year + 1900, local.tm_mon + 1,
+                      local.tm_mday, local.tm_hour, local.tm_min, local.tm_sec, static_cast<int>(GetTickCount()));
     std::string line(stamp, static_cast<std::size_t>(stampLength > 0 ? stampLength : 0));
     // The line keeps its end even when the message has to be cut.
     const std::size_t room = kLineBuffer - 1 - 2 - line.size();

@@ -178,7 +178,8 @@ int CNodeTable::CountMainLineMoves() const
 {
     std::vector<CGameNode*> line;
     GetMainLine(line);
-    return static_cast<int>(std::count_if(line.begin(), line.end(), [](const CGameNode* n) { return n->Move.IsValid(); }));
+    return static_cast<int>(
+        std::count_if(line.begin(), line.end(), [](const CGameNode* n) { return n->Move.IsValid(); }));
 }
 
 void CNodeTable::RemoveNode(int id)

@@ -165,11 +165,11 @@ TEST(NodeTableTest, CapturesAddUpAlongTheLine)
 TEST(NodeTableTest, NextSideAfterRebuilding)
 {
     CNodeTable t;
-    t.Insert(MakeNode(0, -1, {1, 2}));         // no stored side; first child move is White's
-    t.Insert(MakeNode(1, 0, {}));              // a set-up node: first child without a move
+    t.Insert(MakeNode(0, -1, {1, 2}));          // no stored side; first child move is White's
+    t.Insert(MakeNode(1, 0, {}));               // a set-up node: first child without a move
     t.Insert(MakeNode(2, 0, {3}, CMove(2, 5))); // White's move: Black next
-    t.Insert(MakeNode(3, 2, {}));              // stored 2 is kept
-    t.Insert(MakeNode(4, -1, {5}));            // a second root
+    t.Insert(MakeNode(3, 2, {}));               // stored 2 is kept
+    t.Insert(MakeNode(4, -1, {5}));             // a second root
     t.Insert(MakeNode(5, 4, {}, CMove(1, 7)));
     t.Find(0)->Children = {1, 2};
     t.Find(3)->NextSide = 2;

@@ -85,7 +85,8 @@ std::string BuildConnectString(std::string_view database)
 // and a value that starts with "{" is read as a quoted one.
 bool FitsConnectString(std::string_view path)
 {
-    return !path.empty() && path.front() != '{' && path.find_first_of(std::string_view(";\0", 2)) == std::string_view::npos;
+    return !path.empty() && path.front() != '{' &&
+           path.find_first_of(std::string_view(";\0", 2)) == std::string_view::npos;
 }
 
 std::string UriPath(const std::string& path)
@@ -158,9 +159,8 @@ bool CDatabase::OpenEx(const std::string& connect, bool readOnly)
     }
     SQLCHAR out[1024];
     SQLSMALLINT outLength = 0;
-    const SQLRETURN r =
-        SQLDriverConnect(dbc, nullptr, reinterpret_cast<SQLCHAR*>(const_cast<char*>(connect.c_str())),
-                         SQL_NTS, out, sizeof out, &outLength, SQL_DRIVER_NOPROMPT);
+    const SQLRETURN r = SQLDriverConnect(dbc, nullptr, reinterpret_cast<SQLCHAR*>(const_cast<char*>(connect.c_str())),
+                                         SQL_NTS, out, sizeof out, &outLength, SQL_DRIVER_NOPROMPT);
     if (!SQL_SUCCEEDED(r)) {
         lastError_ = WithFallback(Diagnostics(SQL_HANDLE_DBC, dbc), "The database could not be opened");
         SQLFreeHandle(SQL_HANDLE_DBC, dbc);
@@ -300,7 +300,8 @@ bool CRecordset::FetchRow()
         bool isNull = false;
         for (;;) {
             SQLLEN indicator = 0;
-            const SQLRETURN g = SQLGetData(stmt_, static_cast<SQLUSMALLINT>(c), SQL_C_CHAR, buffer, sizeof buffer, &indicator);
+            const SQLRETURN g =
+                SQLGetData(stmt_, static_cast<SQLUSMALLINT>(c), SQL_C_CHAR, buffer, sizeof buffer, &indicator);
             if (g == SQL_NO_DATA) {
                 break;
             }
@@ -314,9 +315,8 @@ bool CRecordset::FetchRow()
                 isNull = true;
                 break;
             }
-            const bool truncated =
-                g == SQL_SUCCESS_WITH_INFO &&
-                (indicator == SQL_NO_TOTAL || indicator >= static_cast<SQLLEN>(sizeof buffer));
+            const bool truncated = g == SQL_SUCCESS_WITH_INFO &&
+                                   (indicator == SQL_NO_TOTAL || indicator >= static_cast<SQLLEN>(sizeof buffer));
             if (truncated) {
                 value.append(buffer, sizeof buffer - 1);
                 continue;
@@ -570,8 +570,8 @@ int SqlSelectIntWhere(CDatabase& db, std::string_view table, std::string_view wh
             return -1;
         }
         SqlEscapeQuotes(value);
-        const auto found = FirstValue(
-            db, SqlFormat("SELECT %s FROM %s WHERE %s='%s'", {resultColumn, table, whereColumn, std::string_view(value)}));
+        const auto found = FirstValue(db, SqlFormat("SELECT %s FROM %s WHERE %s='%s'",
+                                                    {resultColumn, table, whereColumn, std::string_view(value)}));
         if (!found) {
             return -1;
         }
@@ -782,8 +782,7 @@ std::string SqlFormat(std::string_view format, std::initializer_list<SqlArg> arg
                 fits = false;
             }
             break;
-        default:
-            fits = false;
+        default: fits = false;
         }
         ++next;
         if (!fits) {

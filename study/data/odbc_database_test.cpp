@@ -15,7 +15,6 @@
 #include <functional>
 #include <memory>
 
-
 namespace {
 
 // A go.mdb made from the shipped schema, with three games of Cho Chikun and two others.
@@ -97,7 +96,8 @@ TEST_F(OdbcDatabaseTest, EdgeCasesOfTheFreeFunctions)
              text.resize(10000);
              std::string escaped = text;
              SqlEscapeQuotes(escaped);
-             ASSERT_EQ(SqlExecute(db, "INSERT INTO Nums(ID, Txt) VALUES(1, '" + escaped + "')"), 1) << db.GetLastError();
+             ASSERT_EQ(SqlExecute(db, "INSERT INTO Nums(ID, Txt) VALUES(1, '" + escaped + "')"), 1)
+                 << db.GetLastError();
              std::vector<std::string> texts;
              EXPECT_EQ(SqlSelectTextList(db, "SELECT Txt FROM Nums WHERE ID=1", texts), 1);
              ASSERT_EQ(texts.size(), 1u);
@@ -106,8 +106,12 @@ TEST_F(OdbcDatabaseTest, EdgeCasesOfTheFreeFunctions)
          }},
         {"escaping doubles quotes only",
          [&] {
-             for (const auto& [in, out] : std::vector<std::pair<std::string, std::string>>{
-                      {"", ""}, {"Cho Chikun", "Cho Chikun"}, {"''", "''''"}, {"O'Meien", "O''Meien"}, {"\xD6\xD8'", "\xD6\xD8''"}}) {
+             for (const auto& [in, out] :
+                  std::vector<std::pair<std::string, std::string>>{{"", ""},
+                                                                   {"Cho Chikun", "Cho Chikun"},
+                                                                   {"''", "''''"},
+                                                                   {"O'Meien", "O''Meien"},
+                                                                   {"\xD6\xD8'", "\xD6\xD8''"}}) {
                  std::string text = in;
                  SqlEscapeQuotes(text);
                  EXPECT_EQ(text, out);
@@ -156,7 +160,8 @@ TEST_F(OdbcDatabaseTest, EdgeCasesOfTheFreeFunctions)
              ASSERT_EQ(SqlOpenRecordset(rs, "SELECT ID FROM GoFile ORDER BY ID"), 1);
              int calls = 0;
              const std::atomic<int> cancel{1};
-             SqlForEachRow(rs, [&](CRecordset&, void*) { return ++calls; }, nullptr, &cancel);
+             SqlForEachRow(
+                 rs, [&](CRecordset&, void*) { return ++calls; }, nullptr, &cancel);
              EXPECT_EQ(calls, 0);
              EXPECT_FALSE(rs.IsOpen());
 
@@ -318,8 +323,14 @@ TEST(SqlText, DecimalReadingOfValues)
         const char* text;
         int value;
     } cases[] = {
-        {"", 0},           {"42", 42},          {"-17x", -17},           {"  +8", 8},
-        {"abc", 0},        {"55.5", 55},        {"4294967295", -1},      {"-2147483648", -2147483647 - 1},
+        {"", 0},
+        {"42", 42},
+        {"-17x", -17},
+        {"  +8", 8},
+        {"abc", 0},
+        {"55.5", 55},
+        {"4294967295", -1},
+        {"-2147483648", -2147483647 - 1},
         {"2147483647", 2147483647},
     };
     for (const auto& c : cases) {
@@ -358,15 +369,17 @@ TEST_F(OdbcDatabaseTest, NumbersKeepTheirPointUnderACommaLocale)
     std::snprintf(printed, sizeof printed, "%.1f", 55.5);
     EXPECT_STREQ(printed, "55,5") << "the locale is not in effect";
 
-    const std::string insert =
-        SqlFormat("INSERT INTO GFPStatAnly( ID, PlayerType, StonesSize, TotalCount, Winper ) VALUES( %d,%d,%d,%d,%.2f) ",
-                  {11LL, 2LL, 30LL, 8LL, 55.5});
+    const std::string insert = SqlFormat(
+        "INSERT INTO GFPStatAnly( ID, PlayerType, StonesSize, TotalCount, Winper ) VALUES( %d,%d,%d,%d,%.2f) ",
+        {11LL, 2LL, 30LL, 8LL, 55.5});
     EXPECT_EQ(SqlExecute(db, insert), 1) << insert << db.GetLastError();
     std::vector<std::string> texts;
     EXPECT_EQ(SqlSelectTextList(db, "SELECT Winper FROM GFPStatAnly WHERE ID=11", texts), 1);
     EXPECT_EQ(texts, (std::vector<std::string>{"55.5"}));
     std::vector<int> ids;
-    EXPECT_EQ(SqlSelectIntList(db, "SELECT ID FROM GFPStatAnly WHERE PlayerType=2 AND WinPer>=55 ORDER BY TotalCount DESC", ids), 1);
+    EXPECT_EQ(SqlSelectIntList(
+                  db, "SELECT ID FROM GFPStatAnly WHERE PlayerType=2 AND WinPer>=55 ORDER BY TotalCount DESC", ids),
+              1);
     EXPECT_EQ(ids, (std::vector<int>{11}));
 
     EXPECT_EQ(SqliteValue(path, "SELECT Winper FROM GFPStatAnly WHERE ID=11"), "55.5");

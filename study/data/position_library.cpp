@@ -135,8 +135,8 @@ int CPositionStoreBase::ReadBucketEntriesLocked(int number, std::vector<std::uin
     std::int32_t readCount = 0;
     reader.ReadInt(readNumber);
     reader.ReadInt(readCount);
-    if (readCount < 0 ||
-        std::int64_t{readCount} * CPositionBucket::kEntrySize > std::int64_t(block.size()) - CPositionBucket::kHeaderSize)
+    if (readCount < 0 || std::int64_t{readCount} * CPositionBucket::kEntrySize >
+                             std::int64_t(block.size()) - CPositionBucket::kHeaderSize)
         return 0;
     entries = block.data() + CPositionBucket::kHeaderSize;
     count = readCount;

@@ -323,8 +323,7 @@ int CPositionStoreOf<Record>::DeleteRecord(int id)
     CPositionBucket bucket;
     if (number >= 0 && ReadBucketLocked(number, bucket) && bucket.RemoveEntry(id)) {
         RecordSlot written;
-        if (!bucket.entries.empty() ? !WriteBucketLocked(bucket, written)
-                                    : !DeleteRecordLocked(BucketSlotOf(number)))
+        if (!bucket.entries.empty() ? !WriteBucketLocked(bucket, written) : !DeleteRecordLocked(BucketSlotOf(number)))
             return 0;
     }
     return DeleteRecordLocked(RecordSlotOf(id));

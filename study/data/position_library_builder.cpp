@@ -119,8 +119,8 @@ void CPositionLibraryBuilder::Count(Library& library, int gameId, const std::vec
         if (played.position < 0 || played.position >= static_cast<std::int32_t>(library.moves.size()))
             continue;
         auto& entries = library.moves[static_cast<std::size_t>(played.position)];
-        auto entry = std::find_if(entries.begin(), entries.end(),
-                                  [&](const MoveGames& m) { return m.move == played.move; });
+        auto entry =
+            std::find_if(entries.begin(), entries.end(), [&](const MoveGames& m) { return m.move == played.move; });
         if (entry == entries.end()) {
             entries.push_back({played.move, {}});
             entry = entries.end() - 1;

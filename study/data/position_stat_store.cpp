@@ -112,9 +112,10 @@ int CNextMoveStat::CountResults(const CGoFileRowList& rows, int side, int& total
             high = std::min(table.size(), high + step);
             step *= 2;
         }
-        const auto found = std::lower_bound(table.begin() + static_cast<std::ptrdiff_t>(low),
-                                            table.begin() + static_cast<std::ptrdiff_t>(std::min(high + 1, table.size())),
-                                            ref.gameId, [](const auto& row, int id) { return row->ID < id; });
+        const auto found =
+            std::lower_bound(table.begin() + static_cast<std::ptrdiff_t>(low),
+                             table.begin() + static_cast<std::ptrdiff_t>(std::min(high + 1, table.size())), ref.gameId,
+                             [](const auto& row, int id) { return row->ID < id; });
         cursor = static_cast<std::size_t>(found - table.begin());
         count(found != table.end() && (*found)->ID == ref.gameId ? found->get() : nullptr);
     }
@@ -212,8 +213,7 @@ void CPositionStat::SortMoves()
 {
     if (moves.size() < 2)
         return;
-    std::stable_sort(moves.begin(), moves.end(),
-                     [](const auto& a, const auto& b) { return CompareNextMoves(*a, *b); });
+    std::stable_sort(moves.begin(), moves.end(), [](const auto& a, const auto& b) { return CompareNextMoves(*a, *b); });
 }
 
 int CPositionStat::TotalGames() const

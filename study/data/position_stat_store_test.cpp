@@ -4,9 +4,9 @@
 
 #include <atomic>
 #include <cstring>
-#include <thread>
 #include <memory>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "study/data/bin_stream.h"

@@ -40,9 +40,8 @@ bool CPositionRecord::Write(CBinWriter& writer) const
 bool CPositionRecord::Read(CBinReader& reader)
 {
     std::uint8_t zero = 1;
-    if (reader.ReadByte(zero) && zero == 0 &&
-        reader.Read(static_cast<int>(board.points.size()), board.points.data()) && reader.ReadByte(side) &&
-        reader.ReadInt(id))
+    if (reader.ReadByte(zero) && zero == 0 && reader.Read(static_cast<int>(board.points.size()), board.points.data()) &&
+        reader.ReadByte(side) && reader.ReadInt(id))
         return true;
     Clear();
     return false;

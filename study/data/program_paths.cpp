@@ -75,8 +75,7 @@ bool MatchesFilePattern(std::string_view pattern, std::string_view name)
     if (MatchesWildcard(pattern, name))
         return true;
     return pattern.size() >= 2 && pattern.substr(pattern.size() - 2) == ".*" &&
-           name.find('.') == std::string_view::npos &&
-           MatchesWildcard(pattern.substr(0, pattern.size() - 2), name);
+           name.find('.') == std::string_view::npos && MatchesWildcard(pattern.substr(0, pattern.size() - 2), name);
 }
 
 bool HasWildcard(std::string_view text)
@@ -189,8 +188,7 @@ int FileExistsAt(std::string_view pattern)
     const std::size_t nameStart = separators.empty() ? 0 : separators.back() + 1;
     if (nameStart == pattern.size())
         return 0;
-    if (!HasWildcard(pattern.substr(nameStart)) &&
-        (platform::FileExists(pattern) || platform::FolderExists(pattern)))
+    if (!HasWildcard(pattern.substr(nameStart)) && (platform::FileExists(pattern) || platform::FolderExists(pattern)))
         return 1;
     return MatchingNames(pattern, EntryKind::Any).empty() ? 0 : 1;
 }

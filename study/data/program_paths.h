@@ -27,4 +27,7 @@ int ListSubdirsMatching(std::string_view pattern, std::vector<std::string>& name
 std::uint64_t GetFileSizeOf(std::string_view path);
 // Every separating "\" becomes "/".
 void ToForwardSlashes(std::string& path);
-inline int IsWindowsNt() { return 1; }
+inline int IsWindowsNt()
+{
+    return 1;
+}

@@ -23,8 +23,8 @@ constexpr int kSlotsPerChunk = 87381;
 
 std::int32_t LoadInt32(const std::uint8_t* bytes)
 {
-    const std::uint32_t value = std::uint32_t{bytes[0]} | std::uint32_t{bytes[1]} << 8 |
-                                std::uint32_t{bytes[2]} << 16 | std::uint32_t{bytes[3]} << 24;
+    const std::uint32_t value = std::uint32_t{bytes[0]} | std::uint32_t{bytes[1]} << 8 | std::uint32_t{bytes[2]} << 16 |
+                                std::uint32_t{bytes[3]} << 24;
     return static_cast<std::int32_t>(value);
 }
 

@@ -269,9 +269,9 @@ void GameInfoFromSgfRoot(const CSgfNode& root, CGameInfo& info)
     if (const CSgfProperty* km = root.FindProperty("KM"))
         info.Komi = ParseDecimal(km->Value());
     const std::pair<const char*, std::string CGameInfo::*> texts[] = {
-        {"PB", &CGameInfo::Black}, {"BR", &CGameInfo::BlackRank}, {"PW", &CGameInfo::White},
-        {"WR", &CGameInfo::WhiteRank}, {"EV", &CGameInfo::Event}, {"GN", &CGameInfo::Name},
-        {"DT", &CGameInfo::GameDate}, {"PC", &CGameInfo::Site}, {"US", &CGameInfo::Author},
+        {"PB", &CGameInfo::Black},     {"BR", &CGameInfo::BlackRank}, {"PW", &CGameInfo::White},
+        {"WR", &CGameInfo::WhiteRank}, {"EV", &CGameInfo::Event},     {"GN", &CGameInfo::Name},
+        {"DT", &CGameInfo::GameDate},  {"PC", &CGameInfo::Site},      {"US", &CGameInfo::Author},
         {"SO", &CGameInfo::Source}};
     for (const auto& [ident, field] : texts) {
         if (const CSgfProperty* property = root.FindProperty(ident))

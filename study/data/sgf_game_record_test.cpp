@@ -50,9 +50,15 @@ TEST(SgfGameRecord, GbKeywordsAreTheirCp936Bytes)
         std::string_view bytes;
         const wchar_t* text;
     } cases[] = {
-        {kDrawGame, L"和棋"}, {kWhiteWins, L"白胜"},       {kBlackWins, L"黑胜"},
-        {kBlack, L"黑"},      {kWhite, L"白"},             {kWin, L"胜"},
-        {kLoss, L"负"},       {kChineseRules, L"中国规则"}, {kJapaneseRules, L"日本规则"},
+        {kDrawGame, L"和棋"},
+        {kWhiteWins, L"白胜"},
+        {kBlackWins, L"黑胜"},
+        {kBlack, L"黑"},
+        {kWhite, L"白"},
+        {kWin, L"胜"},
+        {kLoss, L"负"},
+        {kChineseRules, L"中国规则"},
+        {kJapaneseRules, L"日本规则"},
         {kIngRules, L"应氏规则"},
     };
     for (const auto& c : cases)
@@ -67,9 +73,12 @@ TEST(SgfGameRecord, BoardSize)
         int width;
         int height;
     } cases[] = {
-        {"SZ[13]", 13, 13}, {"SZ[19:9]", 19, 9}, {"SZ[]", 19, 19},    {"SZ[ 9 ]", 9, 9},
-        {"SZ[abc]", 19, 19}, {"SZ[9x]", 19, 19}, {"SZ[1:2:3]", 19, 19}, {"", 19, 19},
-        {"SZ[52]", 52, 52}, {"SZ[99999999999999999999x]", 19, 19}, {"SZ[-]", 19, 19},
+        {"SZ[13]", 13, 13},    {"SZ[19:9]", 19, 9},
+        {"SZ[]", 19, 19},      {"SZ[ 9 ]", 9, 9},
+        {"SZ[abc]", 19, 19},   {"SZ[9x]", 19, 19},
+        {"SZ[1:2:3]", 19, 19}, {"", 19, 19},
+        {"SZ[52]", 52, 52},    {"SZ[99999999999999999999x]", 19, 19},
+        {"SZ[-]", 19, 19},
     };
     for (const auto& c : cases) {
         const CGameRecord record = Loaded(std::string("(;") + c.sz + ")");
@@ -127,9 +136,9 @@ TEST(SgfGameRecord, ResultTypes)
         {Gb(L"白负"), 1},
         {Gb(L"黑负"), 2},
         {Gb(L"白中盘胜"), 2},
-        {Gb(L"黑胜白负"), 1},   // both colours: rule 3 decides by the beginning
+        {Gb(L"黑胜白负"), 1},        // both colours: rule 3 decides by the beginning
         {Gb(L"执黑者胜负未定"), -1}, // both "胜" and "负"
-        {Gb(L"白方黑方胜"), -1}, // both colours, neither at the beginning
+        {Gb(L"白方黑方胜"), -1},     // both colours, neither at the beginning
         // "黑" only across a character boundary (C1BA DAC1) does not count.
         {"\xC1\xBA\xDA\xC1" + Gb(L"胜"), -1},
     };
@@ -213,8 +222,8 @@ TEST(SgfGameRecord, NodesTakeTheirIdsInPreOrder)
         int colour;
         int pos;
     } expected[] = {
-        {-1, {1}, 0, -1}, {0, {2, 4}, 1, 0}, {1, {3}, 2, 1 + 9},
-        {2, {}, 1, 2 + 18}, {1, {5, 6}, 2, 3 + 27}, {4, {}, 1, 4 + 36}, {4, {}, 1, 5 + 45},
+        {-1, {1}, 0, -1},       {0, {2, 4}, 1, 0},  {1, {3}, 2, 1 + 9}, {2, {}, 1, 2 + 18},
+        {1, {5, 6}, 2, 3 + 27}, {4, {}, 1, 4 + 36}, {4, {}, 1, 5 + 45},
     };
     for (int i = 0; i < 7; ++i) {
         const CGameNode& node = *NodeAt(record, i);
@@ -237,16 +246,11 @@ TEST(SgfGameRecord, MovesAndPointLists)
         int colour;
         int pos;
     } moves[] = {
-        {"(;B[tt])", 0, -1},
-        {"(;SZ[21]B[tt])", 1, 19 + 19 * 21},
-        {"(;B[])", 0, -1},
-        {"(;W[dp])", 2, 3 + 15 * 19},
-        {"(;W[dp]B[aa])", 1, 0},
-        {"(;B[ ab\n])", 1, 19},
-        {"(;B[abc])", 0, -1},
-        {"(;B[AA])", 0, -1},
-        {"(;SZ[52]B[Za])", 1, 51},
-        {"(;SZ[52]W[aZ])", 2, 51 * 52},
+        {"(;B[tt])", 0, -1},       {"(;SZ[21]B[tt])", 1, 19 + 19 * 21},
+        {"(;B[])", 0, -1},         {"(;W[dp])", 2, 3 + 15 * 19},
+        {"(;W[dp]B[aa])", 1, 0},   {"(;B[ ab\n])", 1, 19},
+        {"(;B[abc])", 0, -1},      {"(;B[AA])", 0, -1},
+        {"(;SZ[52]B[Za])", 1, 51}, {"(;SZ[52]W[aZ])", 2, 51 * 52},
         {"(;B[a])", 0, -1},
     };
     for (const auto& c : moves) {

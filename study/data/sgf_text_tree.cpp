@@ -286,10 +286,7 @@ private:
     }
 
     // Every node and value counts against the budget of one read.
-    bool TakeItem()
-    {
-        return ++items_ <= CSgfFile::kMaxItems;
-    }
+    bool TakeItem() { return ++items_ <= CSgfFile::kMaxItems; }
 
     // A sequence of nodes, each the only child of the one before; the first may lack its ";".
     std::unique_ptr<CSgfNode> ReadSequence(CSgfNode*& last)

@@ -233,16 +233,14 @@ TEST(SgfTextTree, FilesAreReadAndWrittenWhole)
     ASSERT_TRUE(file.WriteTree(out, root.get()));
     EXPECT_EQ(folder.Get("out.sgf"), "(;GM[1]C[first\nline];B[aa](;W[bb])(;W[cc]))");
     ASSERT_TRUE(file.WriteTrees(out, {root.get(), root->Children[0].get()}));
-    EXPECT_EQ(folder.Get("out.sgf"),
-              "(;GM[1]C[first\nline];B[aa](;W[bb])(;W[cc]))(;B[aa](;W[bb])(;W[cc]))");
+    EXPECT_EQ(folder.Get("out.sgf"), "(;GM[1]C[first\nline];B[aa](;W[bb])(;W[cc]))(;B[aa](;W[bb])(;W[cc]))");
 
     // Failures leave the old file as it was.
     EXPECT_FALSE(file.WriteTrees(out, {}));
     EXPECT_FALSE(file.WriteTree(out, nullptr));
     EXPECT_FALSE(file.WriteTree(folder / "missing/out.sgf", root.get()));
     EXPECT_FALSE(file.WriteTree("", root.get()));
-    EXPECT_EQ(folder.Get("out.sgf"),
-              "(;GM[1]C[first\nline];B[aa](;W[bb])(;W[cc]))(;B[aa](;W[bb])(;W[cc]))");
+    EXPECT_EQ(folder.Get("out.sgf"), "(;GM[1]C[first\nline];B[aa](;W[bb])(;W[cc]))(;B[aa](;W[bb])(;W[cc]))");
 
     EXPECT_FALSE(file.Read(folder / "missing.sgf"));
     EXPECT_FALSE(file.Read(""));

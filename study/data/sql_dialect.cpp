@@ -134,7 +134,10 @@ public:
     }
 
 private:
-    std::string_view Text(std::size_t i) const { return sql_.substr(tokens_[i].begin, tokens_[i].end - tokens_[i].begin); }
+    std::string_view Text(std::size_t i) const
+    {
+        return sql_.substr(tokens_[i].begin, tokens_[i].end - tokens_[i].begin);
+    }
 
     bool IsWord(std::size_t i, std::string_view word) const
     {

@@ -11,7 +11,8 @@ TEST(SqlDialect, RewritesAccessFormsAndLeavesTheRest)
         // TOP n moves to the end as LIMIT n.
         {"SELECT Top 300 * FROM GoFile WHERE GameDate>='2006-01-01' AND GameDate<='2007-12-31' ORDER BY GameDate DESC",
          "SELECT * FROM GoFile WHERE GameDate>='2006-01-01' AND GameDate<='2007-12-31' ORDER BY GameDate DESC LIMIT 300"},
-        {"select distinct top 5 Event from GoFile order by Event ;", "select distinct Event from GoFile order by Event LIMIT 5 ;"},
+        {"select distinct top 5 Event from GoFile order by Event ;",
+         "select distinct Event from GoFile order by Event LIMIT 5 ;"},
         {"SELECT TOP 2 * FROM GoFile -- the newest\n", "SELECT * FROM GoFile LIMIT 2 -- the newest\n"},
         {"SELECT TOP 10 PERCENT * FROM GoFile", "SELECT TOP 10 PERCENT * FROM GoFile"},
         {"SELECT * FROM GoFile WHERE Name='TOP 3'", "SELECT * FROM GoFile WHERE Name='TOP 3'"},

@@ -2,8 +2,7 @@
 
 #include <cstdlib>
 
-int RegionBorder(const CBoard& board, const std::vector<int>& region, std::vector<int>& black,
-                 std::vector<int>& white)
+int RegionBorder(const CBoard& board, const std::vector<int>& region, std::vector<int>& black, std::vector<int>& white)
 {
     black.clear();
     white.clear();

@@ -9,8 +9,7 @@
 
 // The distinct black and white stones that are a four-neighbour of some region point, each list
 // in point order; the number of both together.
-int RegionBorder(const CBoard& board, const std::vector<int>& region, std::vector<int>& black,
-                 std::vector<int>& white);
+int RegionBorder(const CBoard& board, const std::vector<int>& region, std::vector<int>& black, std::vector<int>& white);
 // The stones within |d| of the point not yet marked 1 on `visited`, marked now; the point itself
 // is marked too and never listed.
 int CollectNearbyStones(const CBoard& board, CBoard& visited, int point, std::vector<int>& stones, int d);

@@ -70,8 +70,8 @@ TEST(StoneClustersTest, ExtractsOneClusterOrNothing)
     EXPECT_EQ(Stones(cluster), (std::vector<int>{board.XYToPos(2, 2), board.XYToPos(3, 3), board.XYToPos(6, 5)}));
     EXPECT_EQ(cluster.GetPoint(board.XYToPos(2, 2)), 2);
 
-    for (auto [point, d] : {std::pair{board.XYToPos(0, 0), 5}, std::pair{board.XYToPos(3, 3), 0},
-                            std::pair{board.XYToPos(3, 3), -2}}) {
+    for (auto [point, d] :
+         {std::pair{board.XYToPos(0, 0), 5}, std::pair{board.XYToPos(3, 3), 0}, std::pair{board.XYToPos(3, 3), -2}}) {
         cluster = Board({{1, 1}});
         EXPECT_EQ(ExtractCluster(board, point, cluster, d), 0);
         EXPECT_EQ(cluster.FirstStone(), -1);

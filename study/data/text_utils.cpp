@@ -7,9 +7,7 @@
 
 int HasHighBitChar(std::string_view text)
 {
-    return std::any_of(text.begin(), text.end(), [](char c) { return static_cast<unsigned char>(c) >= 0x80; })
-               ? 1
-               : 0;
+    return std::any_of(text.begin(), text.end(), [](char c) { return static_cast<unsigned char>(c) >= 0x80; }) ? 1 : 0;
 }
 
 int CopyTextBounded(char* destination, std::size_t size, std::string_view source)

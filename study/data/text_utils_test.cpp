@@ -14,8 +14,8 @@ TEST(TextUtilsTest, CopyTextBounded)
         int result;
         const char* stored;
     };
-    for (const Case& c : {Case{"abc", 4, 4, "abc"}, Case{"abc", 3, 0, "ab"}, Case{"", 1, 1, ""},
-                          Case{"abc", 1, 0, ""}}) {
+    for (const Case& c :
+         {Case{"abc", 4, 4, "abc"}, Case{"abc", 3, 0, "ab"}, Case{"", 1, 1, ""}, Case{"abc", 1, 0, ""}}) {
         char buffer[8];
         std::fill(std::begin(buffer), std::end(buffer), 'x');
         EXPECT_EQ(CopyTextBounded(buffer, c.size, c.text), c.result) << c.text << " in " << c.size;

@@ -52,16 +52,13 @@ TEST(TrainingListTest, TitlesOfTheLanguageAndTheDefaultSet)
         int current;
     };
     const Case cases[] = {
-        {"default in range", 1, 3, -1, 2, 3, 1},
-        {"default past the end", 7, 3, -1, 0, 3, 0},
-        {"default negative", -1, 3, -1, 0, 3, 0},
-        {"missing title of the language", 2, 3, 1, 2, 1, 0},
-        {"title in another language", 2, 3, 1, 0, 3, 2},
-        {"fewer sets than sections", 2, 2, -1, 0, 2, 0},
+        {"default in range", 1, 3, -1, 2, 3, 1},         {"default past the end", 7, 3, -1, 0, 3, 0},
+        {"default negative", -1, 3, -1, 0, 3, 0},        {"missing title of the language", 2, 3, 1, 2, 1, 0},
+        {"title in another language", 2, 3, 1, 0, 3, 2}, {"fewer sets than sections", 2, 2, -1, 0, 2, 0},
     };
     for (const Case& c : cases) {
-        std::string ini = "[TPBS]\r\nDEFAULT=" + std::to_string(c.defaultIndex) +
-                          "\r\nTOTAL=" + std::to_string(c.total) + "\r\n";
+        std::string ini =
+            "[TPBS]\r\nDEFAULT=" + std::to_string(c.defaultIndex) + "\r\nTOTAL=" + std::to_string(c.total) + "\r\n";
         for (int i = 0; i < 3; ++i)
             ini += SetSection(i, true, i != c.withoutTitle2);
         CTrainingBlockList list;
@@ -81,8 +78,8 @@ TEST(TrainingListTest, MissingFileAndLongTexts)
     EXPECT_EQ(list.current, 0);
 
     // Profile texts are cut to 255 bytes.
-    const std::string ini = "[TPBS]\r\nTOTAL=1\r\n[TPB_0]\r\nTITLE0=" + std::string(300, 't') +
-                            "\r\nGROUP=g\r\nBLOCK=b.sql\r\n";
+    const std::string ini =
+        "[TPBS]\r\nTOTAL=1\r\n[TPB_0]\r\nTITLE0=" + std::string(300, 't') + "\r\nGROUP=g\r\nBLOCK=b.sql\r\n";
     list.Load(folder.Put("TPBs.ini", ini), 0);
     ASSERT_EQ(list.blocks.size(), 1u);
     EXPECT_EQ(list.blocks[0]->title, std::string(255, 't'));

@@ -513,7 +513,8 @@ TEST(GnuGoPlayer, GnuGoPlaysGnuGoOnNineByNineUntilThePass)
         std::vector<int> captured;
         ASSERT_TRUE(PlayMoveOnBoard(board, node.Move, captured)) << "move " << i;
         EXPECT_TRUE(board.Equals(node.Position)) << "move " << i;
-        const std::string play = std::string("play ") + (node.Move.colour == 1 ? "b " : "w ") + GtpVertex(board, node.Move.pos);
+        const std::string play =
+            std::string("play ") + (node.Move.colour == 1 ? "b " : "w ") + GtpVertex(board, node.Move.pos);
         ASSERT_EQ(referee.Ask(play), "= ") << play;
     }
     // The referee's stones are the controller's last position, and so are those of a third GNU Go

@@ -21,7 +21,7 @@ TEST(GtpReply, MoveRepliesAreReadByTheLineRules)
         {"=Q16", 19, 1, 15, 3},
         {"q16", 19, 1, 15, 3},
         {"= q16", 19, 1, 15, 3},
-        {"= \tJ19", 19, 1, 8, 0},  // no "I" column: J is the ninth
+        {"= \tJ19", 19, 1, 8, 0}, // no "I" column: J is the ninth
         {"= H1", 19, 1, 7, 18},
         {"= A1", 9, 1, 0, 8},
         {"= PASS", 19, 1, -1, -1},
@@ -33,8 +33,8 @@ TEST(GtpReply, MoveRepliesAreReadByTheLineRules)
         {"", 19, 0, 0, 0},
         {"= 4D", 19, 0, 0, 0},
         {"= passed", 19, 0, 0, 0},
-        {"\n\n= D4", 19, 1, 3, 15},             // empty lines are skipped
-        {"= resign\n= C3", 9, 1, 2, 6},        // the first line that reads as a move
+        {"\n\n= D4", 19, 1, 3, 15},     // empty lines are skipped
+        {"= resign\n= C3", 9, 1, 2, 6}, // the first line that reads as a move
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.reply);

@@ -335,12 +335,8 @@ void CPlayController::PlaceHandicapStones(int count, CBoard& board)
     std::vector<std::pair<int, int>> points;
     const std::vector<std::pair<int, int>> four = {{a, a}, {a, b}, {b, a}, {b, b}};
     switch (count) {
-    case 3:
-        points = {{a, a}, {c, c}, {b, b}};
-        break;
-    case 4:
-        points = four;
-        break;
+    case 3: points = {{a, a}, {c, c}, {b, b}}; break;
+    case 4: points = four; break;
     case 5:
         points = four;
         points.push_back({c, c});
@@ -362,9 +358,7 @@ void CPlayController::PlaceHandicapStones(int count, CBoard& board)
             for (int y : {a, c, b})
                 points.push_back({x, y});
         break;
-    default:
-        points = {{a, a}, {b, b}};
-        break;
+    default: points = {{a, a}, {b, b}}; break;
     }
     for (auto [x, y] : points)
         board.SetPoint(board.XYToPos(x, y), 1);

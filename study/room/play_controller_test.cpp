@@ -157,17 +157,14 @@ TEST(PlayController, MovesAreRefereed)
         int y;
     };
     const Refusal refusals[] = {
-        {"occupied", 2, 2, 2},
-        {"wrong colour", 1, 4, 4},
-        {"wrong colour pass", 1, -1, -1},
-        {"no colour", 0, 4, 4},
-        {"off the board", 2, 9, 0},
+        {"occupied", 2, 2, 2},  {"wrong colour", 1, 4, 4},  {"wrong colour pass", 1, -1, -1},
+        {"no colour", 0, 4, 4}, {"off the board", 2, 9, 0},
     };
     for (const auto& r : refusals) {
         SCOPED_TRACE(r.what);
         const int pos = r.x < 0 ? -1 : (r.x < 9 ? CBoardSize(9, 9).XYToPos(r.x, r.y) : 81);
         EXPECT_EQ(game.controller.OnMove(CMove(r.colour, pos)), 0);
-        EXPECT_EQ(game.NextSide(), 2); // the same side stays to move
+        EXPECT_EQ(game.NextSide(), 2);     // the same side stays to move
         EXPECT_EQ(game.white.requests, 1); // and is not asked again
         EXPECT_EQ(game.controller.GetState(), PlayPlaying);
     }

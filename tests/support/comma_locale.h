@@ -4,8 +4,8 @@
 // private LOCPATH. The previous locale and LOCPATH come back at the end.
 #include <chrono>
 #include <clocale>
-#include <filesystem>
 #include <cstdlib>
+#include <filesystem>
 #include <optional>
 #include <string>
 
@@ -64,7 +64,8 @@ public:
 private:
     bool Set()
     {
-        active_ = std::setlocale(LC_ALL, "de_DE.UTF-8") != nullptr && std::string(std::localeconv()->decimal_point) == ",";
+        active_ =
+            std::setlocale(LC_ALL, "de_DE.UTF-8") != nullptr && std::string(std::localeconv()->decimal_point) == ",";
         return active_;
     }
 

@@ -13,7 +13,10 @@
 namespace test_support {
 
 // The installed GNU Go, found on PATH or in /usr/games; empty when there is none.
-inline std::string GnuGoPath() { return platform::FindExecutable("gnugo"); }
+inline std::string GnuGoPath()
+{
+    return platform::FindExecutable("gnugo");
+}
 
 // The words of an answer as a set, for comparing vertex lists such as list_stones gives.
 inline std::set<std::string> WordSet(const std::string& text)
@@ -78,10 +81,7 @@ public:
     }
 
     // One command's answer without its "= "; nothing when the engine refuses it or does not answer.
-    std::optional<std::string> Ask(const std::string& command)
-    {
-        return Success(Exchange(command));
-    }
+    std::optional<std::string> Ask(const std::string& command) { return Success(Exchange(command)); }
 
     // Several commands sent together, so they cost one round trip; their answers as Ask gives them.
     std::vector<std::optional<std::string>> AskAll(const std::vector<std::string>& commands)
@@ -116,7 +116,8 @@ public:
     {
         std::string text;
         while (child_.BytesAvailable(platform::ChildProcess::Stream::Error) > 0) {
-            const auto chunk = child_.Read(platform::ChildProcess::Stream::Error, 65536, std::chrono::milliseconds(100));
+            const auto chunk =
+                child_.Read(platform::ChildProcess::Stream::Error, 65536, std::chrono::milliseconds(100));
             if (!chunk || chunk->empty())
                 break;
             text += *chunk;

@@ -75,7 +75,6 @@ bool GameTree::ReadBdx(std::string_view data)
         root.AddTextPropertyFromBytes(PROP_PW, nameB);
         root.AddTextPropertyFromBytes(PROP_PB, nameA);
         return true;
-    default:
-        return false;
+    default: return false;
     }
 }

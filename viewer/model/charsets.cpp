@@ -51,7 +51,10 @@ constexpr int kLastGroupNameId = 60251;
 constexpr std::size_t kMaxGroupNameLength = 259;
 
 // Display names are ASCII, so widening each byte is their conversion in any ANSI code page.
-std::wstring Widen(std::string_view ascii) { return std::wstring(ascii.begin(), ascii.end()); }
+std::wstring Widen(std::string_view ascii)
+{
+    return std::wstring(ascii.begin(), ascii.end());
+}
 
 } // namespace
 
@@ -61,7 +64,10 @@ const CharsetCodePageMap& CharsetCodePageMap::Get()
     return map;
 }
 
-std::span<const Charset> CharsetCodePageMap::Entries() const { return kCharsets; }
+std::span<const Charset> CharsetCodePageMap::Entries() const
+{
+    return kCharsets;
+}
 
 int CharsetCodePageMap::CodePageAt(int index) const
 {

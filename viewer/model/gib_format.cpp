@@ -11,9 +11,9 @@ namespace {
 
 // Header keys and the text rows they fill; GAMETAG is read apart for its komi.
 constexpr std::pair<std::string_view, int> kHeaderRows[] = {
-    {"GAMENAME", PROP_GN},      {"GAMEDATE", PROP_DT},      {"GAMEPLACE", PROP_PC},
-    {"GAMETIME", PROP_TM},      {"GAMEWHITENAME", PROP_PW}, {"GAMEBLACKNAME", PROP_PB},
-    {"GAMERESULT", PROP_RE},    {"GAMECOMMENT", PROP_GC},   {"GAMECONDITION", PROP_AN},
+    {"GAMENAME", PROP_GN},   {"GAMEDATE", PROP_DT},      {"GAMEPLACE", PROP_PC},
+    {"GAMETIME", PROP_TM},   {"GAMEWHITENAME", PROP_PW}, {"GAMEBLACKNAME", PROP_PB},
+    {"GAMERESULT", PROP_RE}, {"GAMECOMMENT", PROP_GC},   {"GAMECONDITION", PROP_AN},
 };
 
 // The text between "\[" and the first "\]"; a header without "\]" on its line goes on over the

@@ -19,49 +19,46 @@ std::vector<std::string> ReadGibText(const std::string& text)
 TEST(GibReader, HeaderLines)
 {
     CodePageScope codePage(65001);
-    const std::string text =
-        "\\HS\r\n"
-        "\\[GAMENAME=Title\\]\r\n"
-        "\\[GAMEBLACKNAME=Kuro (9D)=extra\\]\r\n"
-        "\\[GAMEWHITENAME=Shiro\\] trailing\r\n"
-        "\\[GAMEDATE=2005- 1- 2\\]\r\n"
-        "\\[GAMEPLACE=Seoul\\]\r\n"
-        "\\[GAMETIME=1h\\]\r\n"
-        "\\[GAMERESULT=W+R\\]\r\n"
-        "\\[GAMECONDITION=note\\]\r\n"
-        "\\[GAMETAG=S1,R3,D0,G65,W0 G70,T30-3-1200\\]\r\n"
-        "\\[GAMECOMMENT=one\r\n"
-        "two\r\n"
-        "\r\n"
-        "three\\]ignored\r\n"
-        "\\[GAMENAME=\\]\r\n"
-        "\\[gamename=lower case\\]\r\n"
-        "\\[UNKNOWNKEY=x\\]\r\n"
-        "\\HE\r\n";
-    EXPECT_EQ(ReadGibText(text), (std::vector<std::string>{
-                                     "SZ=19:19 GN=Title PB=Kuro (9D) PW=Shiro DT=2005- 1- 2 PC=Seoul TM=1h RE=W+R "
-                                     "AN=note KM=6.5 KM=7 GC=one two three"}));
+    const std::string text = "\\HS\r\n"
+                             "\\[GAMENAME=Title\\]\r\n"
+                             "\\[GAMEBLACKNAME=Kuro (9D)=extra\\]\r\n"
+                             "\\[GAMEWHITENAME=Shiro\\] trailing\r\n"
+                             "\\[GAMEDATE=2005- 1- 2\\]\r\n"
+                             "\\[GAMEPLACE=Seoul\\]\r\n"
+                             "\\[GAMETIME=1h\\]\r\n"
+                             "\\[GAMERESULT=W+R\\]\r\n"
+                             "\\[GAMECONDITION=note\\]\r\n"
+                             "\\[GAMETAG=S1,R3,D0,G65,W0 G70,T30-3-1200\\]\r\n"
+                             "\\[GAMECOMMENT=one\r\n"
+                             "two\r\n"
+                             "\r\n"
+                             "three\\]ignored\r\n"
+                             "\\[GAMENAME=\\]\r\n"
+                             "\\[gamename=lower case\\]\r\n"
+                             "\\[UNKNOWNKEY=x\\]\r\n"
+                             "\\HE\r\n";
+    EXPECT_EQ(ReadGibText(text),
+              (std::vector<std::string>{"SZ=19:19 GN=Title PB=Kuro (9D) PW=Shiro DT=2005- 1- 2 PC=Seoul TM=1h RE=W+R "
+                                        "AN=note KM=6.5 KM=7 GC=one two three"}));
 }
 
 TEST(GibReader, MovesPassesAndHandicap)
 {
     CodePageScope codePage(65001);
-    const std::string text =
-        "\\GS\n"
-        "2 1 0\n"
-        "INI 0 1 3 &4\n"
-        "STO 0 2 2 15 15\n"
-        "SKI 0 3\n"
-        "SKI 0 4\n"
-        "STO 0 5 1 3 3\n"
-        "STO 0 6 2 19 0\n"
-        "STO 0 7 1 3\n"    // too few numbers
-        "STOP 0 8 1 4 4\n" // not a move line
-        "SKI 0 9\n"
-        "\\GE\n";
-    EXPECT_EQ(ReadGibText(text), (std::vector<std::string>{
-                                     "SZ=19:19 AB=15,3 AB=3,15 AB=15,15", "W=15,15", "B=-1,-1", "W=-1,-1",
-                                     "B=3,3", "W=-1,-1", "B=-1,-1"}));
+    const std::string text = "\\GS\n"
+                             "2 1 0\n"
+                             "INI 0 1 3 &4\n"
+                             "STO 0 2 2 15 15\n"
+                             "SKI 0 3\n"
+                             "SKI 0 4\n"
+                             "STO 0 5 1 3 3\n"
+                             "STO 0 6 2 19 0\n"
+                             "STO 0 7 1 3\n"    // too few numbers
+                             "STOP 0 8 1 4 4\n" // not a move line
+                             "SKI 0 9\n"
+                             "\\GE\n";
+    EXPECT_EQ(ReadGibText(text), (std::vector<std::string>{"SZ=19:19 AB=15,3 AB=3,15 AB=15,15", "W=15,15", "B=-1,-1",
+                                                           "W=-1,-1", "B=3,3", "W=-1,-1", "B=-1,-1"}));
 
     // Before any move a pass is White's.
     EXPECT_EQ(ReadGibText("SKI 0\nSKI 1\n"), (std::vector<std::string>{"SZ=19:19", "W=-1,-1", "B=-1,-1"}));
@@ -71,20 +68,19 @@ TEST(GibReader, MovesPassesAndHandicap)
 TEST(GibHeader, ThirteenLines)
 {
     CodePageScope codePage(65001);
-    const std::string header =
-        "\\HS\r\n"
-        "\\[TYPE = 1\\]\r\n"
-        "\\[SZAUDIO = 0\\]\r\n"
-        "\\[MSU_FolGibo=M_GIBO\\]\r\n"
-        "\\[MSU_Sub=SUBJECT\\]\r\n"
-        "\\[MSU_Point=10\\]\r\n"
-        "\\[MSU_Content=\\]\r\n"
-        "\\[MSU_Stone=0\\]\r\n"
-        "\\[MSU_Audio=FALSE\\]\r\n"
-        "\\HE\r\n"
-        "\\GS\r\n"
-        "2 8 1\r\n"
-        "\\GE\r\n";
+    const std::string header = "\\HS\r\n"
+                               "\\[TYPE = 1\\]\r\n"
+                               "\\[SZAUDIO = 0\\]\r\n"
+                               "\\[MSU_FolGibo=M_GIBO\\]\r\n"
+                               "\\[MSU_Sub=SUBJECT\\]\r\n"
+                               "\\[MSU_Point=10\\]\r\n"
+                               "\\[MSU_Content=\\]\r\n"
+                               "\\[MSU_Stone=0\\]\r\n"
+                               "\\[MSU_Audio=FALSE\\]\r\n"
+                               "\\HE\r\n"
+                               "\\GS\r\n"
+                               "2 8 1\r\n"
+                               "\\GE\r\n";
     auto expected = [&header](const std::string& subject) {
         std::string out = header;
         out.replace(out.find("SUBJECT"), 7, subject);

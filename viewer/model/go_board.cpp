@@ -196,8 +196,7 @@ void GoBoard::ApplyNode(const Node& node, bool* playedMove)
                 }
             }
             break;
-        default:
-            break;
+        default: break;
         }
     }
 }
@@ -308,7 +307,8 @@ void GoBoard::BuildOverlay(GameTree* tree, int nodeIndex, const Node* node)
     auto entryAt = [this](int x, int y) -> OverlayEntry* {
         if (x < 0 || y < 0 || x >= overlayWidth || y >= overlayHeight)
             return nullptr;
-        return &overlay[static_cast<std::size_t>(x) + static_cast<std::size_t>(y) * static_cast<std::size_t>(overlayWidth)];
+        return &overlay[static_cast<std::size_t>(x) +
+                        static_cast<std::size_t>(y) * static_cast<std::size_t>(overlayWidth)];
     };
 
     tree->CollectNextMoves(nextMoves, nodeIndex + 1);
@@ -392,8 +392,10 @@ void GoBoard::CountScore(double komi, ScoreResult* out)
     for (int y = 0; y < cy; ++y)
         for (int x = 0; x < cx; ++x) {
             const std::uint32_t cell = cells[Index(x, y)];
-            scoreMap[static_cast<std::size_t>(x) + static_cast<std::size_t>(y) * columns] =
-                cell == 0 ? SCORE_EMPTY : IsBlackCell(cell) ? SCORE_BLACK_STONE : SCORE_WHITE_STONE;
+            scoreMap[static_cast<std::size_t>(x) + static_cast<std::size_t>(y) * columns] = cell == 0 ? SCORE_EMPTY
+                                                                                            : IsBlackCell(cell)
+                                                                                                ? SCORE_BLACK_STONE
+                                                                                                : SCORE_WHITE_STONE;
         }
     for (const auto& group : deadGroups)
         for (const StonePoint& p : group->points)
@@ -497,7 +499,8 @@ void GoBoard::CollectRemovedStones(std::vector<FigureStone>& out, int from, int 
             if (move >= from && move <= to)
                 out.push_back({move, p.x, p.y, IsBlackCell(cell)});
         }
-    std::stable_sort(out.begin(), out.end(), [](const FigureStone& a, const FigureStone& b) { return a.move < b.move; });
+    std::stable_sort(out.begin(), out.end(),
+                     [](const FigureStone& a, const FigureStone& b) { return a.move < b.move; });
 }
 
 void GoBoard::RestoreRemovedStones(std::vector<FigureStone>& stones)

@@ -17,13 +17,24 @@ enum RemovalKind : int {
 };
 
 enum MarkupKind : int {
-    MARKUP_NONE = 0, MARKUP_CIRCLE = 1, MARKUP_TRIANGLE = 2, MARKUP_SQUARE = 3, MARKUP_CROSS = 4,
-    MARKUP_BLACK_TERRITORY = 5, MARKUP_WHITE_TERRITORY = 6, MARKUP_LABEL = 7, MARKUP_NEXT_MOVE = 8,
+    MARKUP_NONE = 0,
+    MARKUP_CIRCLE = 1,
+    MARKUP_TRIANGLE = 2,
+    MARKUP_SQUARE = 3,
+    MARKUP_CROSS = 4,
+    MARKUP_BLACK_TERRITORY = 5,
+    MARKUP_WHITE_TERRITORY = 6,
+    MARKUP_LABEL = 7,
+    MARKUP_NEXT_MOVE = 8,
 };
 
 enum ScoreRegion : std::int32_t {
-    SCORE_EMPTY = 0, SCORE_BLACK_STONE = 1, SCORE_WHITE_STONE = 2, SCORE_BLACK_TERRITORY = 4,
-    SCORE_WHITE_TERRITORY = 8, SCORE_SHARED = 16,
+    SCORE_EMPTY = 0,
+    SCORE_BLACK_STONE = 1,
+    SCORE_WHITE_STONE = 2,
+    SCORE_BLACK_TERRITORY = 4,
+    SCORE_WHITE_TERRITORY = 8,
+    SCORE_SHARED = 16,
 };
 
 struct StonePoint {
@@ -46,7 +57,7 @@ public:
 // the node's properties changed never reads freed text.
 struct OverlayEntry {
     int kind = MARKUP_NONE;
-    int data = 0; // a next-move hint: its position in the next-move list (the child index)
+    int data = 0;      // a next-move hint: its position in the next-move list (the child index)
     std::wstring text; // a label's text
 };
 
@@ -133,7 +144,10 @@ public:
     int lastCaptured = 0;
 
 private:
-    std::size_t Index(int x, int y) const { return static_cast<std::size_t>(x) * static_cast<std::size_t>(cy) + static_cast<std::size_t>(y); }
+    std::size_t Index(int x, int y) const
+    {
+        return static_cast<std::size_t>(x) * static_cast<std::size_t>(cy) + static_cast<std::size_t>(y);
+    }
     void RecordRemoved(int x, int y, std::uint32_t cell, int kind);
     void ApplyNode(const Node& node, bool* playedMove);
     // Starts a new search over the points: nothing is marked afterwards.

@@ -63,7 +63,8 @@ TEST(GoBoardGnuGoJudge, StonesAndPrisonersMatchGnuGoAfterEveryMove)
         GTEST_SKIP() << "GNU Go is not installed; scripts/deps installs it";
     const std::vector<std::string> records = SampleRecords();
     if (records.empty())
-        GTEST_SKIP() << "goban-original-games is not installed (" << kPackagedRecordFolder << "); scripts/deps installs it";
+        GTEST_SKIP() << "goban-original-games is not installed (" << kPackagedRecordFolder
+                     << "); scripts/deps installs it";
     ASSERT_GE(records.size(), 50u);
 
     tree_test::OptionScope options;
@@ -94,7 +95,7 @@ TEST(GoBoardGnuGoJudge, StonesAndPrisonersMatchGnuGoAfterEveryMove)
         for (std::size_t k = 1; k <= moves.size(); ++k) {
             SCOPED_TRACE("after move " + std::to_string(k));
             const auto answers = engine.AskAll({"loadsgf " + path + " " + std::to_string(k + 1), "list_stones black",
-                                             "list_stones white", "captures white", "captures black"});
+                                                "list_stones white", "captures white", "captures black"});
             // GNU Go warns before it answers loadsgf, so the warning is there by now.
             if (engine.TakeErrors().find("WARNING") != std::string::npos) {
                 ++cutShort; // GNU Go stops at a move it finds illegal; from there on it is no judge

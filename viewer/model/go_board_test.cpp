@@ -72,9 +72,9 @@ TEST_F(Board, SizeComesFromSzWithNineteenWithoutIt)
         const char* sgf;
         int columns, rows;
     } cases[] = {
-        {"(;B[aa])", 19, 19},      {"(;SZ[9])", 9, 9},     {"(;B[aa])", 19, 19}, // again 19 after a 9 x 9 record
-        {"(;SZ[1])", 19, 19},      {"(;SZ[30])", 25, 25},  {"(;SZ[9:13])", 9, 13},
-        {"(;SZ[2])", 2, 2},        {"(;SZ[25:1])", 25, 19}, {"(;SZ[13]B[aa])", 13, 13},
+        {"(;B[aa])", 19, 19}, {"(;SZ[9])", 9, 9},      {"(;B[aa])", 19, 19}, // again 19 after a 9 x 9 record
+        {"(;SZ[1])", 19, 19}, {"(;SZ[30])", 25, 25},   {"(;SZ[9:13])", 9, 13},
+        {"(;SZ[2])", 2, 2},   {"(;SZ[25:1])", 25, 19}, {"(;SZ[13]B[aa])", 13, 13},
     };
     GoBoard board; // one board for every record, as a print engine is reused
     for (const auto& c : cases) {
@@ -117,8 +117,12 @@ TEST_F(Board, CapturesAndSuicide)
         {"suicide of a group", "(;AW[ca][bb][ab];B[aa];B[ba])", {"m2 k0: B1,0 B0,0"}, 2, 2, 0},
         {"a capture is never suicide", "(;AB[ca][bb]AW[ba][ab];B[aa])", {"m1 k0: W1,0"}, 1, 0, 1},
         {"two groups by one move", "(;AB[ab][cb][da]AW[aa][ca];B[ba])", {"m1 k0: W0,0", "m1 k0: W2,0"}, 2, 0, 2},
-        {"the group above is taken before the one to the left", "(;AB[aa][ca][ac]AW[ba][ab];B[bb])",
-         {"m1 k0: W1,0", "m1 k0: W0,1"}, 2, 0, 2},
+        {"the group above is taken before the one to the left",
+         "(;AB[aa][ca][ac]AW[ba][ab];B[bb])",
+         {"m1 k0: W1,0", "m1 k0: W0,1"},
+         2,
+         0,
+         2},
         {"an occupied point is overwritten", "(;B[aa];W[aa])", {}, 0, 0, 0},
         {"added stones never capture", "(;AW[aa];AB[ba][ab])", {}, 0, 0, 0},
         {"AE on an empty point", "(;AB[aa];AE[bb])", {}, 0, 0, 0},
@@ -199,12 +203,9 @@ TEST_F(Board, LenientReplayPaths)
         const char* atCa;
         const char* atCb;
     } cases[] = {
-        {{{}, 0}, 1, ".", "."},
-        {{{}, 99}, 4, "B3", "."}, // beyond the sequence: on through first children
-        {{{1}, 0}, 3, ".", "B3"},
-        {{{5}, 0}, 2, ".", "."},  // a missing child stops at the last tree reached
-        {{{1, 0}, 0}, 3, ".", "B3"},
-        {{{0}, -1}, 2, ".", "."},
+        {{{}, 0}, 1, ".", "."},      {{{}, 99}, 4, "B3", "."}, // beyond the sequence: on through first children
+        {{{1}, 0}, 3, ".", "B3"},    {{{5}, 0}, 2, ".", "."},  // a missing child stops at the last tree reached
+        {{{1, 0}, 0}, 3, ".", "B3"}, {{{0}, -1}, 2, ".", "."},
     };
     for (const auto& c : cases) {
         p.ReplayTo(c.path);
@@ -255,8 +256,8 @@ TEST_F(Board, OverlayHintsAndMarkers)
     EXPECT_EQ(at(2, 0).kind, MARKUP_CIRCLE); // a marker replaces the hint
     EXPECT_EQ(at(3, 0).kind, MARKUP_LABEL);
     EXPECT_EQ(at(3, 0).text, L"X");
-    EXPECT_EQ(at(4, 0).kind, MARKUP_NONE);   // a child without a move gives no hint
-    EXPECT_EQ(at(0, 0).kind, MARKUP_NONE);   // a hint on a stone is not shown
+    EXPECT_EQ(at(4, 0).kind, MARKUP_NONE); // a child without a move gives no hint
+    EXPECT_EQ(at(0, 0).kind, MARKUP_NONE); // a hint on a stone is not shown
     EXPECT_EQ(at(8, 0).kind, MARKUP_BLACK_TERRITORY);
     EXPECT_EQ(at(9, 0).kind, MARKUP_SQUARE);
 
@@ -344,10 +345,14 @@ std::string CaptureAndReplay()
     for (int n = 1; n <= 40; ++n) {
         int x = n % 19, y = 10 + 2 * (n / 19); // rows apart: no filler is ever captured
         const char* colour = n % 2 ? "B" : "W";
-        if (n == 9) x = 1, y = 0;
-        if (n == 10) x = 0, y = 0;
-        if (n == 11) x = 0, y = 1;
-        if (n == 30) x = 0, y = 0, colour = "B";
+        if (n == 9)
+            x = 1, y = 0;
+        if (n == 10)
+            x = 0, y = 0;
+        if (n == 11)
+            x = 0, y = 1;
+        if (n == 30)
+            x = 0, y = 0, colour = "B";
         sgf += ";" + std::string(colour) + "[" + char('a' + x) + char('a' + y) + "]";
     }
     return sgf + ")";
@@ -382,11 +387,11 @@ TEST_F(Board, RestoreKeepsTheListInMoveOrder)
     board.SetCell(0, 0, PROP_W, 20);
     board.SetCell(1, 0, PROP_B, 3);
     std::vector<FigureStone> stones = {
-        {2, -1, -1, true},    // a pass stays
-        {4, 0, 0, true},      // earlier than the stone there: swapped, 20 goes back into the list
-        {7, 1, 0, false},     // later than the stone there: stays
-        {9, 2, 0, true},      // empty point: placed
-        {25, 3, 3, false},    // empty point: placed
+        {2, -1, -1, true}, // a pass stays
+        {4, 0, 0, true},   // earlier than the stone there: swapped, 20 goes back into the list
+        {7, 1, 0, false},  // later than the stone there: stays
+        {9, 2, 0, true},   // empty point: placed
+        {25, 3, 3, false}, // empty point: placed
     };
     board.RestoreRemovedStones(stones);
     EXPECT_EQ(p.At(0, 0), "B4");

@@ -33,8 +33,7 @@ bool IsSetupRow(int row)
 // What the delete tool clears: setup stones, markers and labels (territory marks stay).
 bool IsClearedByDeleteTool(int row)
 {
-    return IsSetupRow(row) || row == PROP_CR || row == PROP_TR || row == PROP_SQ || row == PROP_MA ||
-           row == PROP_LB;
+    return IsSetupRow(row) || row == PROP_CR || row == PROP_TR || row == PROP_SQ || row == PROP_MA || row == PROP_LB;
 }
 
 int RowOfTool(int tool)
@@ -111,8 +110,7 @@ std::vector<std::uint8_t> ColoursBeforeLastMove(const GoEditor& editor)
             continue;
         for (const StonePoint& stone : removed->points)
             if (editor.InBounds(stone.x, stone.y))
-                colours[index(stone.x, stone.y)] =
-                    GoBoard::IsBlackCell(static_cast<std::uint32_t>(stone.cell)) ? 1 : 2;
+                colours[index(stone.x, stone.y)] = GoBoard::IsBlackCell(static_cast<std::uint32_t>(stone.cell)) ? 1 : 2;
     }
     colours[index(point->x, point->y)] = 0;
     return colours;
@@ -125,26 +123,20 @@ void GoEditor::OnBoardClick(int x, int y)
     if (!InBounds(x, y))
         return;
     switch (mode) {
-    case MODE_EDIT:
-        break;
+    case MODE_EDIT: break;
     case MODE_FIND_MOVE:
         FindClickedMove(x, y);
         mode = MODE_EDIT;
         return;
-    case MODE_PLAY_ENGINE:
-        OnBoardClicked(x, y);
-        return;
+    case MODE_PLAY_ENGINE: OnBoardClicked(x, y); return;
     case MODE_COUNT_TERRITORY:
         ToggleDeadGroup(x, y);
         CountScore(GetKomi(), &scoreResult);
         OnScoreChanged();
         OnBoardChanged();
         return;
-    case MODE_TUTOR:
-        TutorClick(x, y);
-        return;
-    default:
-        return; // automatic replay
+    case MODE_TUTOR: TutorClick(x, y); return;
+    default: return; // automatic replay
     }
 
     if (tool == TOOL_MOVE) {
@@ -184,12 +176,8 @@ void GoEditor::OnBoardClick(int x, int y)
         if (GetCell(x, y) != 0)
             AddMarkerAt(x, y, row);
         break;
-    case TOOL_LABEL:
-        AddLabelAt(x, y);
-        break;
-    default:
-        AddMarkerAt(x, y, row);
-        break;
+    case TOOL_LABEL: AddLabelAt(x, y); break;
+    default: AddMarkerAt(x, y, row); break;
     }
 }
 

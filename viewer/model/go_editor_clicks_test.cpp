@@ -57,22 +57,68 @@ TEST_F(ClickTest, AMoveGoesWhereTheLineAndTheOptionSay)
         bool committed;
     };
     const std::vector<Case> cases = {
-        {"last node without variations appends", kLine, {}, 2, true, 4, 4,
-         "(SZ=9:9; B=0,0; W=1,1; B=4,4)", {{}, 3}, true},
-        {"inside a sequence splits it", kLine, {}, 1, true, 4, 4,
-         "(SZ=9:9; B=0,0(W=1,1)(W=4,4))", {{1}, 0}, true},
-        {"end of a sequence with variations adds a child", kFork, {}, 1, true, 4, 4,
-         "(SZ=9:9; B=0,0(W=1,1)(W=2,2)(W=4,4))", {{2}, 0}, true},
-        {"the recorded next move is followed", kLine, {}, 1, true, 1, 1,
-         "(SZ=9:9; B=0,0; W=1,1)", {{}, 2}, false},
-        {"the second variation's move is followed", kFork, {}, 1, true, 2, 2,
-         "(SZ=9:9; B=0,0(W=1,1)(W=2,2))", {{1}, 0}, false},
-        {"without autoBranch a comment node takes the move", "(;SZ[9];B[aa];C[note])", {}, 2, false, 4, 4,
-         "(SZ=9:9; B=0,0; C=note W=4,4)", {{}, 2}, true},
-        {"without autoBranch the root never takes a move", "(;SZ[9]C[root])", {}, 0, false, 4, 4,
-         "(SZ=9:9 C=root; B=4,4)", {{}, 1}, true},
-        {"without autoBranch a move is inserted mid-line", kLine, {}, 1, false, 4, 4,
-         "(SZ=9:9; B=0,0; W=4,4; W=1,1)", {{}, 2}, true},
+        {"last node without variations appends",
+         kLine,
+         {},
+         2,
+         true,
+         4,
+         4,
+         "(SZ=9:9; B=0,0; W=1,1; B=4,4)",
+         {{}, 3},
+         true},
+        {"inside a sequence splits it", kLine, {}, 1, true, 4, 4, "(SZ=9:9; B=0,0(W=1,1)(W=4,4))", {{1}, 0}, true},
+        {"end of a sequence with variations adds a child",
+         kFork,
+         {},
+         1,
+         true,
+         4,
+         4,
+         "(SZ=9:9; B=0,0(W=1,1)(W=2,2)(W=4,4))",
+         {{2}, 0},
+         true},
+        {"the recorded next move is followed", kLine, {}, 1, true, 1, 1, "(SZ=9:9; B=0,0; W=1,1)", {{}, 2}, false},
+        {"the second variation's move is followed",
+         kFork,
+         {},
+         1,
+         true,
+         2,
+         2,
+         "(SZ=9:9; B=0,0(W=1,1)(W=2,2))",
+         {{1}, 0},
+         false},
+        {"without autoBranch a comment node takes the move",
+         "(;SZ[9];B[aa];C[note])",
+         {},
+         2,
+         false,
+         4,
+         4,
+         "(SZ=9:9; B=0,0; C=note W=4,4)",
+         {{}, 2},
+         true},
+        {"without autoBranch the root never takes a move",
+         "(;SZ[9]C[root])",
+         {},
+         0,
+         false,
+         4,
+         4,
+         "(SZ=9:9 C=root; B=4,4)",
+         {{}, 1},
+         true},
+        {"without autoBranch a move is inserted mid-line",
+         kLine,
+         {},
+         1,
+         false,
+         4,
+         4,
+         "(SZ=9:9; B=0,0; W=4,4; W=1,1)",
+         {{}, 2},
+         true},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -195,8 +241,8 @@ TEST_F(ClickTest, AnImmediateKoRetakeIsRefusedOnlyAgainstTheEngine)
     const std::vector<Case> cases = {
         {"edit mode takes it: records may hold one", kKo, MODE_EDIT, true},
         {"against the engine it is refused", kKo, MODE_PLAY_ENGINE, false},
-        {"after a move elsewhere it is no longer a retake", "(;SZ[9]AB[ba][ab][bc]AW[ca][bb][db][cc];B[cb];W[ee];B[ff])",
-         MODE_PLAY_ENGINE, true},
+        {"after a move elsewhere it is no longer a retake",
+         "(;SZ[9]AB[ba][ab][bc]AW[ca][bb][db][cc];B[cb];W[ee];B[ff])", MODE_PLAY_ENGINE, true},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -345,14 +391,14 @@ TEST_F(ClickTest, AutomaticLabelsGoOnFromTheHighestFirstCharacter)
         {{L"~"}, 'A', L"A"},
         {{L"~"}, 200, L"\u00c8"},
         {{}, 200, L"\u00c8"},
-        {{}, 0x141, L"A"},       // the low byte
-        {{}, -56, L"\u00c8"},    // taken unsigned
-        {{}, 0, L"A"},           // a control start
+        {{}, 0x141, L"A"},    // the low byte
+        {{}, -56, L"\u00c8"}, // taken unsigned
+        {{}, 0, L"A"},        // a control start
         {{}, 0x7f, L"A"},
         {{}, 0x9f, L"A"},
         {{L"\U0010ffff"}, 'a', L"a"},
-        {{L"\ud7ff"}, 'a', L"a"},  // surrogates are no characters
-        {{L"\ufffd"}, 'a', L"a"},  // nor is U+FFFE
+        {{L"\ud7ff"}, 'a', L"a"}, // surrogates are no characters
+        {{L"\ufffd"}, 'a', L"a"}, // nor is U+FFFE
         {{L"\u009e"}, 'a', L"a"},
     };
     for (const Case& c : cases) {

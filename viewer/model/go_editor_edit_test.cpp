@@ -82,11 +82,17 @@ TEST_F(EditTest, DeleteAtTheStartOfAVariationDependsOnTheLayout)
         PlayPath current;
     };
     const std::vector<Case> cases = {
-        {"branch layout deletes the variation and merges the sibling", true, true,
-         "(SZ=9:9; B=0,0; W=1,1; B=2,2)", {{}, 1}},
+        {"branch layout deletes the variation and merges the sibling",
+         true,
+         true,
+         "(SZ=9:9; B=0,0; W=1,1; B=2,2)",
+         {{}, 1}},
         {"branch layout without merging", true, false, "(SZ=9:9; B=0,0(W=1,1; B=2,2))", {{}, 1}},
-        {"comment layout puts the first child in its place", false, true,
-         "(SZ=9:9; B=0,0(W=1,1; B=2,2)(B=4,4))", {{1}, 0}},
+        {"comment layout puts the first child in its place",
+         false,
+         true,
+         "(SZ=9:9; B=0,0(W=1,1; B=2,2)(B=4,4))",
+         {{1}, 0}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -306,7 +312,7 @@ TEST(CompareText16Test, ComparesCharactersAsUnsigned)
         int result;
     };
     const std::vector<Case> cases = {
-        {L"abc", L"abc", 3, 0}, {L"abc", L"abd", 3, -1}, {L"abd", L"abc", 3, 1}, {L"abc", L"abd", 2, 0},
+        {L"abc", L"abc", 3, 0}, {L"abc", L"abd", 3, -1}, {L"abd", L"abc", 3, 1},       {L"abc", L"abd", 2, 0},
         {L"", L"", 0, 0},       {L"\u4e00", L"a", 1, 1}, {L"a", L"\U0001f600", 1, -1},
     };
     for (const Case& c : cases)

@@ -56,8 +56,8 @@ TEST_F(GnuGoJudge, MovesAgainstTheEngineAreTheOnesGnuGoFindsLegal)
                 if (!point || property->row == PROP_SZ)
                     continue;
                 const bool black = property->row == PROP_B || property->row == PROP_AB;
-                ASSERT_TRUE(gtp.Ask(std::string("play ") + (black ? "black " : "white ") +
-                                    Vertex(editor, point->x, point->y)));
+                ASSERT_TRUE(
+                    gtp.Ask(std::string("play ") + (black ? "black " : "white ") + Vertex(editor, point->x, point->y)));
             }
         ASSERT_TRUE(editor.GoToLastMove());
         const auto answer = gtp.Ask("is_legal white " + Vertex(editor, c.x, c.y));

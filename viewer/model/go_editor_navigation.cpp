@@ -31,8 +31,8 @@ bool GoEditor::CanMoveForward() const
     if (!NavigationMode(mode) || !currentTree)
         return false;
     const Options& options = Options::Global();
-    Node* next = currentTree->NodeAfter(currentIndex, 1, options.variantBranchFirst, options.branchMode,
-                                        options.canGoSibling);
+    Node* next =
+        currentTree->NodeAfter(currentIndex, 1, options.variantBranchFirst, options.branchMode, options.canGoSibling);
     return next && next != GetCurrentNode();
 }
 

@@ -26,9 +26,8 @@ using record_test::DescribeTree;
 
 // Root, four moves, then two variations of two moves each:
 // root ; B pd ; W dp ; B pp (comment) ; W dd ( ; B jj ; W jk ) ( ; B kk (named) ; W kl (comment) )
-constexpr std::string_view kRecord =
-    "(;SZ[19]KM[6.5]PB[Black]PW[White];B[pd];W[dp];B[pp]C[third];W[dd]"
-    "(;B[jj];W[jk])(;B[kk]N[var2];W[kl]C[cmt2]))";
+constexpr std::string_view kRecord = "(;SZ[19]KM[6.5]PB[Black]PW[White];B[pd];W[dp];B[pp]C[third];W[dd]"
+                                     "(;B[jj];W[jk])(;B[kk]N[var2];W[kl]C[cmt2]))";
 
 struct GoEditorTest : editor_test::EditorFixture {};
 
@@ -42,8 +41,8 @@ TEST_F(GoEditorTest, ANavigationStepSendsBoardCurrentNodeAndStatusOnly)
     sink.Label(from, "from");
     sink.Label(to, "to");
     editor.GoToNode(to);
-    EXPECT_EQ(sink.Take(), (std::vector<std::string>{"OnBoardChanged", "OnCurrentNodeChanged(none,to,from)",
-                                                     "OnStatusChanged"}));
+    EXPECT_EQ(sink.Take(),
+              (std::vector<std::string>{"OnBoardChanged", "OnCurrentNodeChanged(none,to,from)", "OnStatusChanged"}));
     EXPECT_EQ(editor.GetCurrentNode(), to);
     EXPECT_EQ(editor.moveCount, 2);
     EXPECT_FALSE(editor.modified);
@@ -224,7 +223,8 @@ TEST_F(GoEditorTest, NewGameReadsTheTemplate)
 
 TEST_F(GoEditorTest, TheShippedTemplateIsAOneNodeRecordOn19x19)
 {
-    std::filesystem::path shipped = record_test::TestDataFolder() / ".." / ".." / ".." / "resources" / "Template" / "default.sgf";
+    std::filesystem::path shipped =
+        record_test::TestDataFolder() / ".." / ".." / ".." / "resources" / "Template" / "default.sgf";
     ASSERT_TRUE(std::filesystem::exists(shipped));
     options->useTemplate = true;
     options->templatePath = shipped.wstring();
@@ -311,32 +311,51 @@ TEST_F(GoEditorTest, NavigationOperationsFollowTheLine)
     };
     const std::vector<Case> cases = {
         {"next move", Path({}, 1), [](GoEditor& e) { return e.MoveForward(1); }, true, Path({}, 2)},
-        {"next move into the first child", Path({}, 4), [](GoEditor& e) { return e.MoveForward(1); }, true, Path({0}, 0)},
+        {"next move into the first child", Path({}, 4), [](GoEditor& e) { return e.MoveForward(1); }, true,
+         Path({0}, 0)},
         {"fast forward", Path({}, 0), [](GoEditor& e) { return e.MoveForward(5); }, true, Path({0}, 0)},
-        {"fast forward clamps at the end", Path({}, 3), [](GoEditor& e) { return e.MoveForward(10); }, true, Path({0}, 1)},
+        {"fast forward clamps at the end", Path({}, 3), [](GoEditor& e) { return e.MoveForward(10); }, true,
+         Path({0}, 1)},
         {"no next move at the end", Path({0}, 1), [](GoEditor& e) { return e.MoveForward(1); }, false, Path({0}, 1)},
-        {"previous move out of a variation", Path({1}, 0), [](GoEditor& e) { return e.MoveBack(false, 1); }, true, Path({}, 4)},
-        {"fast rewind stops at the first node", Path({}, 4), [](GoEditor& e) { return e.MoveBack(true, 10); }, true, Path({}, 0)},
+        {"previous move out of a variation", Path({1}, 0), [](GoEditor& e) { return e.MoveBack(false, 1); }, true,
+         Path({}, 4)},
+        {"fast rewind stops at the first node", Path({}, 4), [](GoEditor& e) { return e.MoveBack(true, 10); }, true,
+         Path({}, 0)},
         {"first node", Path({1}, 1), [](GoEditor& e) { return e.GoToFirstNode(); }, true, Path({}, 0)},
         {"last move", Path({}, 1), [](GoEditor& e) { return e.GoToLastMove(); }, true, Path({0}, 1)},
         {"last move when there", Path({0}, 1), [](GoEditor& e) { return e.GoToLastMove(); }, false, Path({0}, 1)},
         {"next branch", Path({0}, 1), [](GoEditor& e) { return e.SwitchBranch(true); }, true, Path({1}, 0)},
-        {"no next branch after the last", Path({1}, 0), [](GoEditor& e) { return e.SwitchBranch(true); }, false, Path({1}, 0)},
+        {"no next branch after the last", Path({1}, 0), [](GoEditor& e) { return e.SwitchBranch(true); }, false,
+         Path({1}, 0)},
         {"previous branch", Path({1}, 1), [](GoEditor& e) { return e.SwitchBranch(false); }, true, Path({0}, 0)},
-        {"no branch in the root sequence", Path({}, 2), [](GoEditor& e) { return e.SwitchBranch(false); }, false, Path({}, 2)},
+        {"no branch in the root sequence", Path({}, 2), [](GoEditor& e) { return e.SwitchBranch(false); }, false,
+         Path({}, 2)},
         {"branch start", Path({}, 3), [](GoEditor& e) { return e.GoToBranchEdge(true); }, true, Path({}, 0)},
         {"branch end", Path({}, 1), [](GoEditor& e) { return e.GoToBranchEdge(false); }, true, Path({}, 4)},
-        {"no branch end at the end", Path({}, 4), [](GoEditor& e) { return e.GoToBranchEdge(false); }, false, Path({}, 4)},
+        {"no branch end at the end", Path({}, 4), [](GoEditor& e) { return e.GoToBranchEdge(false); }, false,
+         Path({}, 4)},
         {"parent branch", Path({1}, 1), [](GoEditor& e) { return e.GoToParentBranch(); }, true, Path({}, 4)},
         {"no parent of the root", Path({}, 2), [](GoEditor& e) { return e.GoToParentBranch(); }, false, Path({}, 2)},
         {"first child branch", Path({}, 1), [](GoEditor& e) { return e.GoToFirstChildBranch(); }, true, Path({0}, 0)},
         {"no child branch", Path({1}, 0), [](GoEditor& e) { return e.GoToFirstChildBranch(); }, false, Path({1}, 0)},
-        {"next comment", Path({}, 0), [](GoEditor& e) { return e.GoToNodeWithProperty(PROP_C, true); }, true, Path({}, 3)},
-        {"next comment in a later variation", Path({}, 3), [](GoEditor& e) { return e.GoToNodeWithProperty(PROP_C, true); }, true, Path({1}, 1)},
-        {"previous comment along the path", Path({1}, 1), [](GoEditor& e) { return e.GoToNodeWithProperty(PROP_C, false); }, true, Path({}, 3)},
-        {"no previous comment", Path({}, 3), [](GoEditor& e) { return e.GoToNodeWithProperty(PROP_C, false); }, false, Path({}, 3)},
-        {"path", Path({}, 0), [](GoEditor& e) { return e.GoToPath(PlayPath{{1}, 1}); }, true, Path({1}, 1)},
-        {"missing path", Path({}, 0), [](GoEditor& e) { return e.GoToPath(PlayPath{{2}, 0}); }, false, Path({}, 0)},
+        {"next comment", Path({}, 0), [](GoEditor& e) { return e.GoToNodeWithProperty(PROP_C, true); }, true,
+         Path({}, 3)},
+        {"next comment in a later variation", Path({}, 3),
+         [](GoEditor& e) { return e.GoToNodeWithProperty(PROP_C, true); }, true, Path({1}, 1)},
+        {"previous comment along the path", Path({1}, 1),
+         [](GoEditor& e) { return e.GoToNodeWithProperty(PROP_C, false); }, true, Path({}, 3)},
+        {"no previous comment", Path({}, 3), [](GoEditor& e) { return e.GoToNodeWithProperty(PROP_C, false); }, false,
+         Path({}, 3)},
+        {"path", Path({}, 0),
+         [](GoEditor& e) {
+             return e.GoToPath(PlayPath{{1}, 1});
+         },
+         true, Path({1}, 1)},
+        {"missing path", Path({}, 0),
+         [](GoEditor& e) {
+             return e.GoToPath(PlayPath{{2}, 0});
+         },
+         false, Path({}, 0)},
     };
     options->variantBranchFirst = false;
     options->branchMode = false;
@@ -390,11 +409,10 @@ TEST_F(GoEditorTest, JumpToMoveNumberCountsMovesAlongThePath)
         PlayPath to;
     };
     const std::vector<Case> cases = {
-        {Path({}, 4), 2, true, Path({}, 2)},
-        {Path({}, 4), 0, true, Path({}, 0)},
-        {Path({1}, 1), 5, true, Path({1}, 0)},  // back inside the variation
-        {Path({1}, 1), 3, true, Path({}, 3)},   // back into the parent's sequence
-        {Path({}, 1), 5, true, Path({0}, 0)},   // forward: the main line first
+        {Path({}, 4), 2, true, Path({}, 2)},   {Path({}, 4), 0, true, Path({}, 0)},
+        {Path({1}, 1), 5, true, Path({1}, 0)}, // back inside the variation
+        {Path({1}, 1), 3, true, Path({}, 3)},  // back into the parent's sequence
+        {Path({}, 1), 5, true, Path({0}, 0)},  // forward: the main line first
         {Path({}, 1), 99, false, Path({}, 1)},
     };
     Attach(kRecord);
@@ -464,8 +482,8 @@ TEST_F(GoEditorTest, AHistoryStepRestoresTheModifiedFlagItRecorded)
     editor.modified = false;
     ASSERT_TRUE(editor.HistoryBack());
     EXPECT_TRUE(editor.modified);
-    EXPECT_EQ(sink.Take(), (std::vector<std::string>{"OnBoardChanged", "OnCurrentNodeChanged(none,?,none)",
-                                                     "OnStatusChanged"}));
+    EXPECT_EQ(sink.Take(),
+              (std::vector<std::string>{"OnBoardChanged", "OnCurrentNodeChanged(none,?,none)", "OnStatusChanged"}));
 }
 
 // ---- queries ----

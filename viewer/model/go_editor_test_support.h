@@ -3,8 +3,8 @@
 // records what it is told, an options scope, records from SGF text, and fake sound and clock.
 #include <cstdint>
 #include <functional>
-#include <ostream>
 #include <memory>
+#include <ostream>
 #include <string>
 #include <vector>
 

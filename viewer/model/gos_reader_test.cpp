@@ -77,9 +77,8 @@ TEST(GosReader, MovesAndColours)
     // The handicap stones are Black moves; then White moves first.
     read = ReadGosBytes(GosFile(5, 2, {60, 300, 63, 303, 66}));
     ASSERT_TRUE(read.result);
-    EXPECT_EQ(read.nodes, (std::vector<std::string>{
-                              "GN=Final PB=Kuro (9d) PW=Shiro (8d) DT=2005-01-02 HA=2", "B=0,3", "B=0,15",
-                              "W=3,3", "B=3,15", "W=6,3"}));
+    EXPECT_EQ(read.nodes, (std::vector<std::string>{"GN=Final PB=Kuro (9d) PW=Shiro (8d) DT=2005-01-02 HA=2", "B=0,3",
+                                                    "B=0,15", "W=3,3", "B=3,15", "W=6,3"}));
 }
 
 TEST(GosReader, FullWidthFieldsKeepEveryByte)

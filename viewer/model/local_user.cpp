@@ -42,7 +42,6 @@ std::tm LocalTimeNow()
 
 std::wstring FormatDateTime(const std::tm& time)
 {
-    return platform::FormatWide(L"%04d-%02d-%02d %02d:%02d:%02d",
-                                {time.tm_year + 1900, time.tm_mon + 1, time.tm_mday, time.tm_hour,
-                                 time.tm_min, time.tm_sec});
+    return platform::FormatWide(L"%04d-%02d-%02d %02d:%02d:%02d", {time.tm_year + 1900, time.tm_mon + 1, time.tm_mday,
+                                                                   time.tm_hour, time.tm_min, time.tm_sec});
 }

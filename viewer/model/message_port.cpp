@@ -4,9 +4,15 @@ namespace {
 IMessagePort* g_port = nullptr;
 }
 
-void SetMessagePort(IMessagePort* port) { g_port = port; }
+void SetMessagePort(IMessagePort* port)
+{
+    g_port = port;
+}
 
-IMessagePort* GetMessagePort() { return g_port; }
+IMessagePort* GetMessagePort()
+{
+    return g_port;
+}
 
 void ShowModelMessage(const std::wstring& text, MessageIcon icon)
 {

@@ -17,7 +17,10 @@ struct ScriptedPort : IMessagePort {
     std::vector<Shown> shown;
     bool answer = true;
 
-    void ShowMessage(const std::wstring& text, MessageIcon icon) override { shown.push_back({text, icon, false, false}); }
+    void ShowMessage(const std::wstring& text, MessageIcon icon) override
+    {
+        shown.push_back({text, icon, false, false});
+    }
     bool AskYesNo(const std::wstring& text, MessageIcon icon, bool defaultNo) override
     {
         shown.push_back({text, icon, true, defaultNo});

@@ -99,16 +99,16 @@ TEST_F(LanguageFixture, TranslationsWithOtherConversionsGiveWayToEnglish)
         std::wstring text;
     };
     const Case cases[] = {
-        {60164, L"Dead: Black %d White %d"},                               // %s %s for %d %d
-        {60194, L"Last Move: %d (%s)"},                                    // order swapped
+        {60164, L"Dead: Black %d White %d"},                                    // %s %s for %d %d
+        {60194, L"Last Move: %d (%s)"},                                         // order swapped
         {60165, L"\u6587\u4ef6 %s \u5df2\u5b58\u5728\u3002\u8986\u76d6\uff1f"}, // same conversions
-        {60109, L"\u624b\u6570(%i) "},                                     // %i reads what %d reads
-        {60171, L"%GN% %PB%\u5bf9%PW%"},                                  // templates are not formats
+        {60109, L"\u624b\u6570(%i) "},                                          // %i reads what %d reads
+        {60171, L"%GN% %PB%\u5bf9%PW%"},                                        // templates are not formats
         {60224, L"%GN% \u7b2c%PAGE%\u9875"},
         {60130, L"\u9ed1"},
-        {60145, L""},  // no English text, so a conversion cannot be trusted
-        {60131, L""},  // an empty translation
-        {60100, L""},  // the language lacks it: no English in its place
+        {60145, L""}, // no English text, so a conversion cannot be trusted
+        {60131, L""}, // an empty translation
+        {60100, L""}, // the language lacks it: no English in its place
         {60251, L""},
     };
     for (const Case& c : cases)

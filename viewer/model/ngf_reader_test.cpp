@@ -45,10 +45,10 @@ TEST(NgfReader, HeaderAndMoves)
     CodePageScope codePage(65001);
     Read read = ReadNgfText(NgfFile().Build());
     ASSERT_TRUE(read.result);
-    EXPECT_EQ(read.nodes, (std::vector<std::string>{
-                              "SZ=19:19 GN=Friendly game PW=White 3d PB=Black 2d US=someone HA=0 KM=5.5 "
-                              "DT=2005-01-02 RE=Black wins",
-                              "B=2,2", "W=15,15"}));
+    EXPECT_EQ(read.nodes,
+              (std::vector<std::string>{"SZ=19:19 GN=Friendly game PW=White 3d PB=Black 2d US=someone HA=0 KM=5.5 "
+                                        "DT=2005-01-02 RE=Black wins",
+                                        "B=2,2", "W=15,15"}));
 }
 
 TEST(NgfReader, HeaderFields)
@@ -92,12 +92,12 @@ TEST(NgfReader, MoveLines)
     NgfFile file;
     file.size = "9";
     file.moves = {
-        "PMABBDDAA",  // B at (2, 2)
-        "PMABWAJAA",  // column 'A' is -1: a pass
-        "PMABBJJAA",  // (8, 8): the last line of 9
-        "PMABWKBAA",  // (9, 0) is off a 9 x 9 board: a pass
-        "PMABXDDAA",  // neither B nor W: skipped
-        "PMABBDDA",   // 8 characters: skipped
+        "PMABBDDAA", // B at (2, 2)
+        "PMABWAJAA", // column 'A' is -1: a pass
+        "PMABBJJAA", // (8, 8): the last line of 9
+        "PMABWKBAA", // (9, 0) is off a 9 x 9 board: a pass
+        "PMABXDDAA", // neither B nor W: skipped
+        "PMABBDDA",  // 8 characters: skipped
     };
     Read read = ReadNgfText(file.Build());
     ASSERT_TRUE(read.result);
@@ -114,10 +114,10 @@ TEST(NgfReader, BlankLinesDoNotCount)
     ASSERT_TRUE(read.result);
     // Every later field moves up one line: the handicap line is taken as US, the first move line
     // becomes the last header line.
-    EXPECT_EQ(read.nodes, (std::vector<std::string>{
-                              "SZ=19:19 GN=Friendly game PW=White 3d PB=Black 2d US=0 HA=unused KM=2005.5 "
-                              "DT=unused RE=unused",
-                              "W=15,15"}));
+    EXPECT_EQ(read.nodes,
+              (std::vector<std::string>{"SZ=19:19 GN=Friendly game PW=White 3d PB=Black 2d US=0 HA=unused KM=2005.5 "
+                                        "DT=unused RE=unused",
+                                        "W=15,15"}));
 
     file.moves.clear();
     file.date = "";

@@ -1,52 +1,67 @@
 #include "viewer/model/number_text.h"
 
-#include <charconv>
 #include <cfloat>
+#include <charconv>
 #include <climits>
 #include <cmath>
 
 namespace {
 
-bool IsBlank(char c) {
+bool IsBlank(char c)
+{
     return c == ' ' || c == '\t' || c == '\n' || c == '\v' || c == '\f' || c == '\r';
 }
 
-bool IsDigit(char c) { return c >= '0' && c <= '9'; }
+bool IsDigit(char c)
+{
+    return c >= '0' && c <= '9';
+}
 
 // Skips blanks and the sign; returns whether the number is negative.
-bool TakeSign(const char*& p, const char* end) {
-    while (p != end && IsBlank(*p)) ++p;
-    if (p != end && (*p == '+' || *p == '-')) return *p++ == '-';
+bool TakeSign(const char*& p, const char* end)
+{
+    while (p != end && IsBlank(*p))
+        ++p;
+    if (p != end && (*p == '+' || *p == '-'))
+        return *p++ == '-';
     return false;
 }
 
 } // namespace
 
-int CAtoi(std::string_view text) {
+int CAtoi(std::string_view text)
+{
     const char* p = text.data();
     const char* end = p + text.size();
     bool negative = TakeSign(p, end);
-    while (p != end && *p == '0') ++p;
+    while (p != end && *p == '0')
+        ++p;
     const char* digits = p;
-    while (p != end && IsDigit(*p)) ++p;
-    if (p == digits) return 0;
+    while (p != end && IsDigit(*p))
+        ++p;
+    if (p == digits)
+        return 0;
     unsigned long long magnitude = 0;
     auto [ptr, ec] = std::from_chars(digits, p, magnitude);
     (void)ptr;
     if (ec != std::errc() || magnitude > static_cast<unsigned long long>(INT_MAX) + 1)
         return negative ? INT_MIN : INT_MAX;
-    if (negative) return static_cast<int>(-static_cast<long long>(magnitude));
+    if (negative)
+        return static_cast<int>(-static_cast<long long>(magnitude));
     return magnitude > static_cast<unsigned long long>(INT_MAX) ? INT_MAX : static_cast<int>(magnitude);
 }
 
-double CAtof(std::string_view text) {
+double CAtof(std::string_view text)
+{
     const char* p = text.data();
     const char* end = p + text.size();
     bool negative = TakeSign(p, end);
     // Only a decimal number counts: from_chars alone would also take "inf" and "nan".
     bool hasDigit = p != end && IsDigit(*p);
-    if (!hasDigit && p != end && *p == '.' && p + 1 != end && IsDigit(p[1])) hasDigit = true;
-    if (!hasDigit) return 0.0;
+    if (!hasDigit && p != end && *p == '.' && p + 1 != end && IsDigit(p[1]))
+        hasDigit = true;
+    if (!hasDigit)
+        return 0.0;
     double value = 0.0;
     auto [ptr, ec] = std::from_chars(p, end, value, std::chars_format::general);
     if (ec == std::errc::result_out_of_range) {
@@ -55,21 +70,28 @@ double CAtof(std::string_view text) {
         bool seenPoint = false, significant = false;
         const char* q = p;
         for (; q != ptr && (IsDigit(*q) || *q == '.'); ++q) {
-            if (*q == '.') { seenPoint = true; continue; }
+            if (*q == '.') {
+                seenPoint = true;
+                continue;
+            }
             if (!significant && *q == '0') {
-                if (seenPoint) --place;
+                if (seenPoint)
+                    --place;
                 continue;
             }
             significant = true;
-            if (!seenPoint) ++place;
+            if (!seenPoint)
+                ++place;
         }
         if (q != ptr && (*q == 'e' || *q == 'E')) {
             ++q;
             bool negExp = false;
-            if (q != ptr && (*q == '+' || *q == '-')) negExp = *q++ == '-';
+            if (q != ptr && (*q == '+' || *q == '-'))
+                negExp = *q++ == '-';
             long long exponent = 0;
             for (; q != ptr && IsDigit(*q); ++q)
-                if (exponent < 100000000) exponent = exponent * 10 + (*q - '0');
+                if (exponent < 100000000)
+                    exponent = exponent * 10 + (*q - '0');
             place += negExp ? -exponent : exponent;
         }
         value = place > 0 ? DBL_MAX : 0.0;
@@ -79,18 +101,23 @@ double CAtof(std::string_view text) {
     return negative ? -value : value;
 }
 
-std::string FormatInt(int value) {
+std::string FormatInt(int value)
+{
     char buffer[16];
     auto [ptr, ec] = std::to_chars(buffer, buffer + sizeof buffer, value);
     (void)ec;
     return std::string(buffer, ptr);
 }
 
-std::string FormatFixed(double value, int decimals) {
-    if (decimals < 0) decimals = 0;
-    if (decimals > 60) decimals = 60;
+std::string FormatFixed(double value, int decimals)
+{
+    if (decimals < 0)
+        decimals = 0;
+    if (decimals > 60)
+        decimals = 60;
     char buffer[400]; // DBL_MAX in fixed notation has 309 digits
     auto [ptr, ec] = std::to_chars(buffer, buffer + sizeof buffer, value, std::chars_format::fixed, decimals);
-    if (ec != std::errc()) return std::isnan(value) ? "nan" : (value < 0 ? "-inf" : "inf");
+    if (ec != std::errc())
+        return std::isnan(value) ? "nan" : (value < 0 ? "-inf" : "inf");
     return std::string(buffer, ptr);
 }

@@ -15,33 +15,70 @@
 
 namespace {
 
-TEST(CNumbers, AtoiReadsTheLongestPrefix) {
+TEST(CNumbers, AtoiReadsTheLongestPrefix)
+{
     const struct {
         const char* text;
         int value;
     } cases[] = {
-        {"", 0}, {"x", 0}, {"19", 19}, {"  \t\n42abc", 42}, {"+7", 7}, {"-13:4", -13}, {"+-5", 0}, {"- 5", 0},
-        {"0009", 9}, {"12.9", 12}, {"2147483647", INT_MAX}, {"2147483648", INT_MAX},
-        {"-2147483648", INT_MIN}, {"-2147483649", INT_MIN}, {"99999999999999999999999", INT_MAX},
-        {"-99999999999999999999999", INT_MIN}, {"000000000000000000000000001", 1}, {"\xD9\xA3", 0},
+        {"", 0},
+        {"x", 0},
+        {"19", 19},
+        {"  \t\n42abc", 42},
+        {"+7", 7},
+        {"-13:4", -13},
+        {"+-5", 0},
+        {"- 5", 0},
+        {"0009", 9},
+        {"12.9", 12},
+        {"2147483647", INT_MAX},
+        {"2147483648", INT_MAX},
+        {"-2147483648", INT_MIN},
+        {"-2147483649", INT_MIN},
+        {"99999999999999999999999", INT_MAX},
+        {"-99999999999999999999999", INT_MIN},
+        {"000000000000000000000000001", 1},
+        {"\xD9\xA3", 0},
     };
-    for (const auto& c : cases) EXPECT_EQ(CAtoi(c.text), c.value) << c.text;
+    for (const auto& c : cases)
+        EXPECT_EQ(CAtoi(c.text), c.value) << c.text;
 }
 
-TEST(CNumbers, AtofReadsTheLongestDecimalPrefix) {
+TEST(CNumbers, AtofReadsTheLongestDecimalPrefix)
+{
     const struct {
         const char* text;
         double value;
     } cases[] = {
-        {"", 0.0}, {"abc", 0.0}, {"6.5", 6.5}, {" -0.5x", -0.5}, {"+2", 2.0}, {".5", 0.5}, {"5.", 5.0},
-        {"1e3", 1000.0}, {"1e", 1.0}, {"1e+", 1.0}, {"2.5E-1", 0.25}, {"6,5", 6.0}, {".", 0.0}, {"-", 0.0},
-        {"inf", 0.0}, {"nan", 0.0}, {"0x10", 0.0}, {"1e999", DBL_MAX}, {"-1e999", -DBL_MAX},
-        {"1e-999", 0.0}, {"0.000000001e-400", 0.0}, {"123456789e400", DBL_MAX},
+        {"", 0.0},
+        {"abc", 0.0},
+        {"6.5", 6.5},
+        {" -0.5x", -0.5},
+        {"+2", 2.0},
+        {".5", 0.5},
+        {"5.", 5.0},
+        {"1e3", 1000.0},
+        {"1e", 1.0},
+        {"1e+", 1.0},
+        {"2.5E-1", 0.25},
+        {"6,5", 6.0},
+        {".", 0.0},
+        {"-", 0.0},
+        {"inf", 0.0},
+        {"nan", 0.0},
+        {"0x10", 0.0},
+        {"1e999", DBL_MAX},
+        {"-1e999", -DBL_MAX},
+        {"1e-999", 0.0},
+        {"0.000000001e-400", 0.0},
+        {"123456789e400", DBL_MAX},
     };
-    for (const auto& c : cases) EXPECT_EQ(CAtof(c.text), c.value) << c.text;
+    for (const auto& c : cases)
+        EXPECT_EQ(CAtof(c.text), c.value) << c.text;
 }
 
-TEST(CNumbers, FormatLikePrintfInTheCLocale) {
+TEST(CNumbers, FormatLikePrintfInTheCLocale)
+{
     EXPECT_EQ(FormatInt(0), "0");
     EXPECT_EQ(FormatInt(-2147483647 - 1), "-2147483648");
     EXPECT_EQ(FormatFixed(6.5, 1), "6.5");
@@ -56,8 +93,10 @@ TEST(CNumbers, FormatLikePrintfInTheCLocale) {
 // Puts the process under a German locale (decimal comma) for one test.
 class GermanLocale : public ::testing::Test {
 protected:
-    void SetUp() override {
-        if (!locale_.Missing().empty()) GTEST_SKIP() << locale_.Missing();
+    void SetUp() override
+    {
+        if (!locale_.Missing().empty())
+            GTEST_SKIP() << locale_.Missing();
         ASSERT_TRUE(locale_.Active());
         ASSERT_STREQ(std::localeconv()->decimal_point, ",");
     }
@@ -66,7 +105,8 @@ private:
     test_support::CommaLocale locale_;
 };
 
-TEST_F(GermanLocale, RecordNumbersIgnoreTheLocale) {
+TEST_F(GermanLocale, RecordNumbersIgnoreTheLocale)
+{
     EXPECT_EQ(std::atof("6.5"), 6.0) << "the locale is in effect for the C library";
     EXPECT_EQ(CAtof("6.5"), 6.5);
     EXPECT_EQ(CAtof("6,5"), 6.0);

@@ -16,7 +16,10 @@ constexpr int kFocusShapes[] = {6, 0, 1, 2, 3};
 constexpr int kFirstMarkerTool = 4;
 constexpr int kLastMarkerTool = 8;
 
-void ClampInto(int& value, int low, int high) { value = std::clamp(value, low, high); }
+void ClampInto(int& value, int low, int high)
+{
+    value = std::clamp(value, low, high);
+}
 
 void ResetUnless(int& value, int low, int high, int fallback)
 {
@@ -122,7 +125,10 @@ int Options::DefaultLanguage(int userLangId)
     return 0;
 }
 
-bool Options::DefaultAutoDetectBig5(int userLangId) { return userLangId == kLangIdTraditionalChinese; }
+bool Options::DefaultAutoDetectBig5(int userLangId)
+{
+    return userLangId == kLangIdTraditionalChinese;
+}
 
 void Options::SetDefaults()
 {

@@ -78,12 +78,18 @@ TEST_F(OptionsTest, DefaultsOfEveryGroup)
         COLORREF got, expected;
     };
     const Colour colours[] = {
-        {"backgroundColor", v.backgroundColor, 0xFFFFFF},  {"coordColor", v.coordColor, 0x000000},
-        {"boardColor", v.boardColor, 0xFFFFFF},            {"nextMoveMarkerColor", v.nextMoveMarkerColor, 0xCC0000},
-        {"focusColor", v.focusColor, 0x1414E6},            {"focusColorW", v.focusColorW, 0x1414E6},
-        {"terrBlackColor", v.terrBlackColor, 0x000000},    {"terrWhiteColor", v.terrWhiteColor, 0xFFFFFF},
-        {"terrShareColor", v.terrShareColor, 0x0000FF},    {"scoreDeadStoneColor", v.scoreDeadStoneColor, 0x80FF80},
-        {"tryPlayBackground", v.tryPlayBackground, 0xA0A0A0}, {"tutorBackground", v.tutorBackground, 0x8E8E38},
+        {"backgroundColor", v.backgroundColor, 0xFFFFFF},
+        {"coordColor", v.coordColor, 0x000000},
+        {"boardColor", v.boardColor, 0xFFFFFF},
+        {"nextMoveMarkerColor", v.nextMoveMarkerColor, 0xCC0000},
+        {"focusColor", v.focusColor, 0x1414E6},
+        {"focusColorW", v.focusColorW, 0x1414E6},
+        {"terrBlackColor", v.terrBlackColor, 0x000000},
+        {"terrWhiteColor", v.terrWhiteColor, 0xFFFFFF},
+        {"terrShareColor", v.terrShareColor, 0x0000FF},
+        {"scoreDeadStoneColor", v.scoreDeadStoneColor, 0x80FF80},
+        {"tryPlayBackground", v.tryPlayBackground, 0xA0A0A0},
+        {"tutorBackground", v.tutorBackground, 0x8E8E38},
         {"commentBackground", options.commentBackground, 0xFFFFFF},
         {"treeBackground", options.treeBackground, 0xFFFFFF},
         {"commentColor", options.commentColor, 0x000000},
@@ -218,11 +224,8 @@ TEST_F(OptionsTest, LanguageDefaultsFollowTheUserLanguage)
         int codePage;
     };
     const Case cases[] = {
-        {"zh_TW.UTF-8", 2, true, 950},
-        {"zh_HK.UTF-8", 2, true, 950},
-        {"zh_CN.UTF-8", 1, false, 936},
-        {"en_US.UTF-8", 0, false, 65001},
-        {"ja_JP.UTF-8", 0, false, 932},
+        {"zh_TW.UTF-8", 2, true, 950},    {"zh_HK.UTF-8", 2, true, 950},  {"zh_CN.UTF-8", 1, false, 936},
+        {"en_US.UTF-8", 0, false, 65001}, {"ja_JP.UTF-8", 0, false, 932},
     };
     for (const Case& c : cases) {
         UseLocale(c.locale);

@@ -4,12 +4,14 @@
 
 namespace {
 
-constexpr PropertyInfo Row(std::string_view id, int nameId, PropertyCategory category,
-                           PropValueType valueType, PropListKind listKind) {
+constexpr PropertyInfo Row(std::string_view id, int nameId, PropertyCategory category, PropValueType valueType,
+                           PropListKind listKind)
+{
     return PropertyInfo{id, nameId, category, valueType, listKind};
 }
 
-constexpr PropertyInfo GameInfo(std::string_view id, int nameId) {
+constexpr PropertyInfo GameInfo(std::string_view id, int nameId)
+{
     return Row(id, nameId, CATEGORY_GAME_INFO, VALUE_TEXT, LIST_TEXT);
 }
 
@@ -69,17 +71,23 @@ namespace {
 struct RowMap {
     std::array<std::uint8_t, 26 * 27> rows{};
 
-    static int Slot(std::string_view id) {
-        if (id.empty() || id.size() > 2) return -1;
+    static int Slot(std::string_view id)
+    {
+        if (id.empty() || id.size() > 2)
+            return -1;
         unsigned first = static_cast<unsigned char>(id[0]) - 'A';
-        if (first >= 26) return -1;
-        if (id.size() == 1) return static_cast<int>(first * 27);
+        if (first >= 26)
+            return -1;
+        if (id.size() == 1)
+            return static_cast<int>(first * 27);
         unsigned second = static_cast<unsigned char>(id[1]) - 'A';
-        if (second >= 26) return -1;
+        if (second >= 26)
+            return -1;
         return static_cast<int>(first * 27 + second + 1);
     }
 
-    RowMap() {
+    RowMap()
+    {
         for (int row = 1; row < kPropertyRows; ++row)
             rows[static_cast<std::size_t>(Slot(PropertyTable[static_cast<std::size_t>(row)].ID))] =
                 static_cast<std::uint8_t>(row);
@@ -88,7 +96,8 @@ struct RowMap {
 
 } // namespace
 
-int FindPropertyRow(std::string_view id) {
+int FindPropertyRow(std::string_view id)
+{
     static const RowMap map;
     int slot = RowMap::Slot(id);
     return slot < 0 ? 0 : map.rows[static_cast<std::size_t>(slot)];

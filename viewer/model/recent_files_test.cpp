@@ -62,11 +62,7 @@ TEST(RecentFiles, PlayPathText)
         std::string text;
     };
     const Case cases[] = {
-        {{{1, 0}, 3}, "1,0,3"},
-        {{{}, 0}, "0"},
-        {{{}, 7}, "7"},
-        {{{2, 0}, 5}, "2,0,5"},
-        {{{12}, 140}, "12,140"},
+        {{{1, 0}, 3}, "1,0,3"}, {{{}, 0}, "0"}, {{{}, 7}, "7"}, {{{2, 0}, 5}, "2,0,5"}, {{{12}, 140}, "12,140"},
     };
     for (const Case& c : cases) {
         EXPECT_EQ(RecentFileItemList::PlayPathText(c.path), c.text);

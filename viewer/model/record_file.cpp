@@ -40,10 +40,12 @@ bool HoldsStones(const GameTree& root)
         for (const auto& node : tree->nodes)
             for (const auto& property : *node)
                 switch (property->row) {
-                case PROP_B: case PROP_W: case PROP_AB: case PROP_AW: case PROP_AE:
-                    return true;
-                default:
-                    break;
+                case PROP_B:
+                case PROP_W:
+                case PROP_AB:
+                case PROP_AW:
+                case PROP_AE: return true;
+                default: break;
                 }
         for (const auto& child : tree->children)
             stack.push_back(child.get());
@@ -56,9 +58,8 @@ bool HoldsStones(const GameTree& root)
 int GetRecordFileType(std::wstring_view path)
 {
     static constexpr std::pair<std::wstring_view, int> kExtensions[] = {
-        {L"sgf", RECORD_SGF}, {L"mgt", RECORD_SGF}, {L"bdx", RECORD_BDX}, {L"ngf", RECORD_NGF},
-        {L"gos", RECORD_GOS}, {L"gib", RECORD_GIB}, {L"ugf", RECORD_UGF}, {L"ugi", RECORD_UGF},
-        {L"go", RECORD_GO},
+        {L"sgf", RECORD_SGF}, {L"mgt", RECORD_SGF}, {L"bdx", RECORD_BDX}, {L"ngf", RECORD_NGF}, {L"gos", RECORD_GOS},
+        {L"gib", RECORD_GIB}, {L"ugf", RECORD_UGF}, {L"ugi", RECORD_UGF}, {L"go", RECORD_GO},
     };
     std::wstring extension = PathExtension(path);
     for (const auto& [name, type] : kExtensions)
@@ -137,16 +138,13 @@ bool GameTree::SaveFile(const std::wstring& path)
 {
     std::string bytes;
     switch (GetRecordFileType(path)) {
-    case RECORD_SGF:
-        WriteSgf(bytes);
-        break;
+    case RECORD_SGF: WriteSgf(bytes); break;
     case RECORD_GIB:
         if (HoldsStones(*this))
             return false;
         WriteGibHeader(bytes);
         break;
-    default:
-        return false;
+    default: return false;
     }
     return WriteBufferToFile(path, bytes);
 }
@@ -165,7 +163,15 @@ bool GameTree::PlaceHandicap(int count, int size)
     // This order (lower left first) is the one of a new game; the NGF and GIB readers place the
     // stones of their files in orders of their own (Node::AddFixedHandicap). Keep them apart.
     static constexpr std::array<std::pair<int, int>, 9> kOffsets = {{
-        {-1, -1}, {1, 1}, {-1, 1}, {1, -1}, {0, 0}, {-1, 0}, {1, 0}, {0, -1}, {0, 1},
+        {-1, -1},
+        {1, 1},
+        {-1, 1},
+        {1, -1},
+        {0, 0},
+        {-1, 0},
+        {1, 0},
+        {0, -1},
+        {0, 1},
     }};
     int centre = size / 2;
     int distance = centre - 2 - (size > 12 ? 1 : 0);

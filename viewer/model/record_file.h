@@ -13,8 +13,8 @@ enum RecordFileType : int {
     RECORD_BDX = 2,
     RECORD_NGF = 3,
     RECORD_GOS = 4,
-    RECORD_GIB = 5,  // read; written as its header only
-    RECORD_UGF = 6,  // ugf, ugi
+    RECORD_GIB = 5, // read; written as its header only
+    RECORD_UGF = 6, // ugf, ugi
     RECORD_GO = 7,
 };
 

@@ -20,12 +20,24 @@ TEST(RecordFile, TypeFromExtension)
         const wchar_t* path;
         int type;
     } cases[] = {
-        {L"Record.SGF", RECORD_SGF},   {L"a.mgt", RECORD_SGF},        {L"game.VRN", RECORD_NONE},
-        {L"x.bdx", RECORD_BDX},        {L"x.Ngf", RECORD_NGF},        {L"x.gos", RECORD_GOS},
-        {L"x.gib", RECORD_GIB},        {L"game.ugf", RECORD_UGF},     {L"game.ugi", RECORD_UGF},
-        {L"game.go", RECORD_GO},       {L"game.gob", RECORD_NONE},    {L"game", RECORD_NONE},
-        {L"C:\\dir.x\\file", RECORD_NONE}, {L"a.b/c", RECORD_NONE},   {L"dir.sgf/", RECORD_NONE},
-        {L"/home/u/g.sgf.gib", RECORD_GIB}, {L"", RECORD_NONE},       {L"sgf", RECORD_NONE},
+        {L"Record.SGF", RECORD_SGF},
+        {L"a.mgt", RECORD_SGF},
+        {L"game.VRN", RECORD_NONE},
+        {L"x.bdx", RECORD_BDX},
+        {L"x.Ngf", RECORD_NGF},
+        {L"x.gos", RECORD_GOS},
+        {L"x.gib", RECORD_GIB},
+        {L"game.ugf", RECORD_UGF},
+        {L"game.ugi", RECORD_UGF},
+        {L"game.go", RECORD_GO},
+        {L"game.gob", RECORD_NONE},
+        {L"game", RECORD_NONE},
+        {L"C:\\dir.x\\file", RECORD_NONE},
+        {L"a.b/c", RECORD_NONE},
+        {L"dir.sgf/", RECORD_NONE},
+        {L"/home/u/g.sgf.gib", RECORD_GIB},
+        {L"", RECORD_NONE},
+        {L"sgf", RECORD_NONE},
     };
     for (const auto& c : cases)
         EXPECT_EQ(GetRecordFileType(c.path), c.type) << Narrow(c.path);
@@ -76,7 +88,8 @@ std::string Stones(const GameTree& tree)
     for (const auto& property : *tree.nodes.front()) {
         auto* point = dynamic_cast<const PointValue*>(property->value.get());
         if (property->row == PROP_AB && point)
-            out += (out.empty() ? "" : " ") + std::string{static_cast<char>('a' + point->x), static_cast<char>('a' + point->y)};
+            out += (out.empty() ? "" : " ") +
+                   std::string{static_cast<char>('a' + point->x), static_cast<char>('a' + point->y)};
     }
     return out;
 }

@@ -50,9 +50,8 @@ void Node::AddFixedHandicap(int order, int count)
     static constexpr std::pair<int, int> k5[] = {{3, 3}, {15, 3}, {9, 9}, {3, 15}, {15, 15}};
     static constexpr std::pair<int, int> k6[] = {{3, 3}, {15, 3}, {3, 9}, {15, 9}, {3, 15}, {15, 15}};
     static constexpr std::pair<int, int> k7[] = {{3, 3}, {15, 3}, {3, 9}, {9, 9}, {15, 9}, {3, 15}, {15, 15}};
-    static constexpr std::pair<int, int> k8[] = {{3, 3}, {9, 3}, {15, 3}, {3, 9},
-                                                 {15, 9}, {3, 15}, {9, 15}, {15, 15}};
-    static constexpr std::pair<int, int> k9[] = {{3, 3}, {9, 3}, {15, 3}, {3, 9}, {9, 9},
+    static constexpr std::pair<int, int> k8[] = {{3, 3}, {9, 3}, {15, 3}, {3, 9}, {15, 9}, {3, 15}, {9, 15}, {15, 15}};
+    static constexpr std::pair<int, int> k9[] = {{3, 3},  {9, 3},  {15, 3}, {3, 9},  {9, 9},
                                                  {15, 9}, {3, 15}, {9, 15}, {15, 15}};
     Stones stones;
     switch (count) {

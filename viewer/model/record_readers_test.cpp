@@ -8,7 +8,9 @@ using namespace record_test;
 
 TEST(RecordReaders, FixedFieldsEndAtNulWidthOrData)
 {
-    std::string data("abc\0def" "ghijklmn", 15);
+    std::string data("abc\0def"
+                     "ghijklmn",
+                     15);
     EXPECT_EQ(ReadFixedField(data, 0, 10), "abc");
     EXPECT_EQ(ReadFixedField(data, 4, 3), "def");
     EXPECT_EQ(ReadFixedField(data, 4, 100), "defghijklmn");
@@ -42,7 +44,8 @@ TEST(RecordReaders, FixedHandicapOrders)
         for (const auto& property : node) {
             auto* point = dynamic_cast<const PointValue*>(property->value.get());
             EXPECT_EQ(property->row, PROP_AB);
-            out += (out.empty() ? "" : " ") + std::string{static_cast<char>('a' + point->x), static_cast<char>('a' + point->y)};
+            out += (out.empty() ? "" : " ") +
+                   std::string{static_cast<char>('a' + point->x), static_cast<char>('a' + point->y)};
         }
         return out;
     };

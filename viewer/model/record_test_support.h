@@ -35,7 +35,11 @@ private:
 struct Bytes {
     std::string data;
 
-    Bytes& U8(int value) { data += static_cast<char>(value & 0xFF); return *this; }
+    Bytes& U8(int value)
+    {
+        data += static_cast<char>(value & 0xFF);
+        return *this;
+    }
     Bytes& BE16(int value) { return U8(value >> 8).U8(value); }
     Bytes& LE16(int value) { return U8(value).U8(value >> 8); }
     Bytes& LE32(std::uint32_t value)
@@ -44,8 +48,16 @@ struct Bytes {
             U8(static_cast<int>(value >> (8 * i)));
         return *this;
     }
-    Bytes& Zeros(std::size_t count) { data.append(count, '\0'); return *this; }
-    Bytes& Raw(std::string_view text) { data += text; return *this; }
+    Bytes& Zeros(std::size_t count)
+    {
+        data.append(count, '\0');
+        return *this;
+    }
+    Bytes& Raw(std::string_view text)
+    {
+        data += text;
+        return *this;
+    }
     // A text in a field of `width` bytes, NUL-padded (not terminated when it fills the field).
     Bytes& Fixed(std::string_view text, std::size_t width)
     {
@@ -181,10 +193,22 @@ inline void AddPoint(Node& node, int row, int x, int y)
     point.y = y;
 }
 
-inline void AddSize(Node& node, int columns, int rows) { AddPoint(node, PROP_SZ, columns, rows); }
-inline void AddReal(Node& node, int row, double value) { AddValue<RealValue>(node, row).real = value; }
-inline void AddNumber(Node& node, int row, int value) { AddValue<NumberValue>(node, row).number = value; }
-inline void AddText(Node& node, int row, std::wstring text) { AddValue<TextValue>(node, row).text = std::move(text); }
+inline void AddSize(Node& node, int columns, int rows)
+{
+    AddPoint(node, PROP_SZ, columns, rows);
+}
+inline void AddReal(Node& node, int row, double value)
+{
+    AddValue<RealValue>(node, row).real = value;
+}
+inline void AddNumber(Node& node, int row, int value)
+{
+    AddValue<NumberValue>(node, row).number = value;
+}
+inline void AddText(Node& node, int row, std::wstring text)
+{
+    AddValue<TextValue>(node, row).text = std::move(text);
+}
 
 inline void AddLabel(Node& node, int x, int y, std::wstring text)
 {

@@ -79,8 +79,7 @@ void GameTree::MergeSimilarChildren()
 
         // The common prefix: moves every member shares, each member keeping a node after it.
         std::size_t prefix = 1;
-        while (prefix < first->nodes.size() &&
-               std::all_of(others.begin(), others.end(), [&](std::size_t j) {
+        while (prefix < first->nodes.size() && std::all_of(others.begin(), others.end(), [&](std::size_t j) {
                    const GameTree& other = *work[j];
                    return other.nodes.size() > prefix && first->nodes[prefix]->IsSameMove(*other.nodes[prefix]);
                }))

@@ -194,8 +194,7 @@ public:
     bool ParseProperty(SgfReader& reader);
     // Turns an identifier and its raw values into properties; false ends the node (a malformed
     // single point). Without a reader "tt" is a pass and text goes through RecordCodePage.
-    bool AddParsedProperty(std::string_view id, std::span<const std::string> values,
-                           SgfReader* reader = nullptr);
+    bool AddParsedProperty(std::string_view id, std::span<const std::string> values, SgfReader* reader = nullptr);
 
     // SGF writing (sgf_writer.cpp): sorts the properties by row in place, breaks long lines.
     void Write(std::size_t& lineStart, SgfStream& stream);

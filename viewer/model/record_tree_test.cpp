@@ -11,7 +11,8 @@
 
 namespace {
 
-std::unique_ptr<Property> PointProperty(int row, int x, int y) {
+std::unique_ptr<Property> PointProperty(int row, int x, int y)
+{
     auto property = std::make_unique<Property>(row);
     auto* point = static_cast<PointValue*>(property->value.get());
     point->x = x;
@@ -19,7 +20,8 @@ std::unique_ptr<Property> PointProperty(int row, int x, int y) {
     return property;
 }
 
-std::unique_ptr<GameTree> Read(const std::string& text) {
+std::unique_ptr<GameTree> Read(const std::string& text)
+{
     auto tree = std::make_unique<GameTree>();
     EXPECT_TRUE(tree->ParseSgf(text, false)) << text;
     tree->EnsureNodes();
@@ -27,35 +29,33 @@ std::unique_ptr<GameTree> Read(const std::string& text) {
 }
 
 // Identifiers only, "(;B;W(;C))", enough to see what a filter or copy kept.
-std::string Shape(const GameTree& tree) {
+std::string Shape(const GameTree& tree)
+{
     std::string out = "(";
     for (const auto& node : tree.nodes) {
         out += ";";
-        for (std::size_t i = 0; i < node->size(); ++i) out += (i ? "," : "") + (*node)[i]->GetId();
+        for (std::size_t i = 0; i < node->size(); ++i)
+            out += (i ? "," : "") + (*node)[i]->GetId();
     }
-    for (const auto& child : tree.children) out += Shape(*child);
+    for (const auto& child : tree.children)
+        out += Shape(*child);
     return out + ")";
 }
 
-TEST(PointTransform, RotatesAndFlipsOnTheBoardOnly) {
+TEST(PointTransform, RotatesAndFlipsOnTheBoardOnly)
+{
     struct Case {
         int columns, rows, rotation;
         bool flipH, flipV;
         BoardPoint from, to;
     };
     const Case cases[] = {
-        {19, 19, 0, false, false, {2, 3}, {2, 3}},
-        {19, 19, 1, false, false, {2, 3}, {15, 2}},
-        {19, 19, 2, false, false, {2, 3}, {16, 15}},
-        {19, 19, 3, false, false, {2, 3}, {3, 16}},
-        {19, 19, 4, false, false, {2, 3}, {2, 3}},
-        {19, 13, 1, false, false, {2, 3}, {9, 2}},
-        {19, 13, 1, true, false, {2, 3}, {3, 2}},
-        {19, 13, 1, false, true, {2, 3}, {9, 16}},
-        {19, 13, 0, false, true, {2, 3}, {2, 9}},
-        {19, 13, 2, true, true, {2, 3}, {2, 3}},
-        {19, 19, 1, true, true, {-1, -1}, {-1, -1}},
-        {19, 13, 1, true, true, {19, 13}, {19, 13}}, // an SZ value
+        {19, 19, 0, false, false, {2, 3}, {2, 3}},   {19, 19, 1, false, false, {2, 3}, {15, 2}},
+        {19, 19, 2, false, false, {2, 3}, {16, 15}}, {19, 19, 3, false, false, {2, 3}, {3, 16}},
+        {19, 19, 4, false, false, {2, 3}, {2, 3}},   {19, 13, 1, false, false, {2, 3}, {9, 2}},
+        {19, 13, 1, true, false, {2, 3}, {3, 2}},    {19, 13, 1, false, true, {2, 3}, {9, 16}},
+        {19, 13, 0, false, true, {2, 3}, {2, 9}},    {19, 13, 2, true, true, {2, 3}, {2, 3}},
+        {19, 19, 1, true, true, {-1, -1}, {-1, -1}}, {19, 13, 1, true, true, {19, 13}, {19, 13}}, // an SZ value
         {19, 13, 3, false, false, {0, 13}, {0, 13}},
     };
     for (const Case& c : cases) {
@@ -73,7 +73,8 @@ TEST(PointTransform, RotatesAndFlipsOnTheBoardOnly) {
     EXPECT_EQ(text.text, L"x");
 }
 
-TEST(MemoryEstimate, UsesTheFixedConstants) {
+TEST(MemoryEstimate, UsesTheFixedConstants)
+{
     auto unknown = std::make_unique<UnknownValue>();
     unknown->id = "XYZ";
     unknown->values = {L"ab", L""};
@@ -86,7 +87,8 @@ TEST(MemoryEstimate, UsesTheFixedConstants) {
     values.emplace_back(std::make_unique<TextValue>(L"a\U0001F600"), 26); // beyond the BMP: two UTF-16 units
     values.emplace_back(std::make_unique<PointTextValue>(BoardPoint{1, 1}, L"ab"), 32);
     values.emplace_back(std::move(unknown), 36 + 3 + (16 + 4) + 16);
-    for (const auto& [value, size] : values) EXPECT_EQ(value->Size(), size) << typeid(*value).name();
+    for (const auto& [value, size] : values)
+        EXPECT_EQ(value->Size(), size) << typeid(*value).name();
 
     Property noValue(PROP_C);
     noValue.value.reset();
@@ -102,7 +104,8 @@ TEST(MemoryEstimate, UsesTheFixedConstants) {
     EXPECT_EQ(tree->Size(), 48 + (4 + node.Size()) + 2 * (4 + 48 + 4 + moveNode));
 }
 
-TEST(TreeEdits, InsertNodeAndAddPropertyPlaceAndOwn) {
+TEST(TreeEdits, InsertNodeAndAddPropertyPlaceAndOwn)
+{
     GameTree tree;
     auto first = std::make_unique<Node>();
     Node* a = first.get();
@@ -117,7 +120,8 @@ TEST(TreeEdits, InsertNodeAndAddPropertyPlaceAndOwn) {
     EXPECT_EQ(tree.nodes[0].get(), b);
     EXPECT_EQ(tree.nodes[1].get(), c);
     EXPECT_EQ(tree.nodes[2].get(), a);
-    for (const auto& node : tree.nodes) EXPECT_EQ(node->tree, &tree);
+    for (const auto& node : tree.nodes)
+        EXPECT_EQ(node->tree, &tree);
     EXPECT_EQ(c->IndexInTree(), 1);
     EXPECT_EQ(a->IndexInTree(), 2);
 
@@ -131,7 +135,8 @@ TEST(TreeEdits, InsertNodeAndAddPropertyPlaceAndOwn) {
     EXPECT_EQ(a->AddProperty(std::make_unique<Property>(PROP_MN), 0), 0);
     EXPECT_EQ(a->AddProperty(std::make_unique<Property>(PROP_KM), 2), 2);
     std::vector<int> rows;
-    for (const auto& p : *a) rows.push_back(p->row);
+    for (const auto& p : *a)
+        rows.push_back(p->row);
     EXPECT_EQ(rows, (std::vector<int>{PROP_MN, PROP_C, PROP_KM, PROP_N}));
 
     EXPECT_EQ((NodePos{&tree, 1}.GetNode()), c);
@@ -140,7 +145,8 @@ TEST(TreeEdits, InsertNodeAndAddPropertyPlaceAndOwn) {
     EXPECT_EQ((NodePos{nullptr, 0}.GetNode()), nullptr);
 }
 
-TEST(TreeEdits, PropertyLookupsAndRemoval) {
+TEST(TreeEdits, PropertyLookupsAndRemoval)
+{
     Node node;
     node.push_back(PointProperty(PROP_AB, 3, 3));
     node.push_back(PointProperty(PROP_W, 4, 4));
@@ -151,7 +157,8 @@ TEST(TreeEdits, PropertyLookupsAndRemoval) {
     EXPECT_EQ(node.FindMove(), node[1].get());
     EXPECT_EQ(node.FindProperty(PROP_B), node[2].get());
     EXPECT_EQ(node.FindProperty(PROP_C), nullptr);
-    for (BoardPoint p : {BoardPoint{3, 3}, {4, 4}, {5, 5}, {7, 7}}) EXPECT_TRUE(node.HasStoneAt(p.x, p.y));
+    for (BoardPoint p : {BoardPoint{3, 3}, {4, 4}, {5, 5}, {7, 7}})
+        EXPECT_TRUE(node.HasStoneAt(p.x, p.y));
     EXPECT_FALSE(node.HasStoneAt(6, 6)) << "a marker is no stone";
 
     Property* km = node.FindOrAddProperty(PROP_KM);
@@ -167,16 +174,16 @@ TEST(TreeEdits, PropertyLookupsAndRemoval) {
     EXPECT_EQ(node.size(), 4u);
 }
 
-TEST(TreeEdits, RemoveConflictingPropertyWithinItsGroup) {
+TEST(TreeEdits, RemoveConflictingPropertyWithinItsGroup)
+{
     struct Case {
         int newRow;
         int existingRow;
         bool removed;
     };
     const Case cases[] = {
-        {PROP_AW, PROP_AB, true}, {PROP_AW, PROP_AE, true}, {PROP_AB, PROP_AW, true},
-        {PROP_AW, PROP_CR, false}, {PROP_AW, PROP_B, false},
-        {PROP_LB, PROP_TR, true}, {PROP_CR, PROP_MA, true}, {PROP_SQ, PROP_LB, true},
+        {PROP_AW, PROP_AB, true},  {PROP_AW, PROP_AE, true},  {PROP_AB, PROP_AW, true},  {PROP_AW, PROP_CR, false},
+        {PROP_AW, PROP_B, false},  {PROP_LB, PROP_TR, true},  {PROP_CR, PROP_MA, true},  {PROP_SQ, PROP_LB, true},
         {PROP_LB, PROP_TB, false}, {PROP_TB, PROP_TW, false}, {PROP_CR, PROP_AB, false},
     };
     for (const Case& c : cases) {
@@ -191,7 +198,8 @@ TEST(TreeEdits, RemoveConflictingPropertyWithinItsGroup) {
     }
 }
 
-TEST(TreeEdits, MergePropertiesAddsOneOfEachMissingRow) {
+TEST(TreeEdits, MergePropertiesAddsOneOfEachMissingRow)
+{
     Node node;
     node.AddTextProperty(PROP_C, L"mine");
     Node other;
@@ -206,19 +214,17 @@ TEST(TreeEdits, MergePropertiesAddsOneOfEachMissingRow) {
     EXPECT_NE(node[1]->value.get(), other[0]->value.get()) << "merged properties are copies";
 }
 
-TEST(TreeEdits, IsSameMove) {
+TEST(TreeEdits, IsSameMove)
+{
     struct Case {
         const char* a;
         const char* b;
         bool same;
     };
     const Case cases[] = {
-        {"(;B[cc]C[x])", "(;B[cc])", true},
-        {"(;B[cc])", "(;W[cc])", false},
-        {"(;B[cc])", "(;B[cd])", false},
-        {"(;B[cc])", "(;C[x])", false},
-        {"(;B[cc]AB[dd])", "(;B[cc])", false},
-        {"(;B[cc])", "(;B[cc]AE[dd])", false},
+        {"(;B[cc]C[x])", "(;B[cc])", true},    {"(;B[cc])", "(;W[cc])", false},
+        {"(;B[cc])", "(;B[cd])", false},       {"(;B[cc])", "(;C[x])", false},
+        {"(;B[cc]AB[dd])", "(;B[cc])", false}, {"(;B[cc])", "(;B[cc]AE[dd])", false},
         {"(;B[tt])", "(;B[])", true},
     };
     for (const Case& c : cases) {
@@ -229,7 +235,8 @@ TEST(TreeEdits, IsSameMove) {
     }
 }
 
-TEST(TreeCopy, DeepCopySharesNothingAndKeepsItemHandles) {
+TEST(TreeCopy, DeepCopySharesNothingAndKeepsItemHandles)
+{
     auto source = Read("(;SZ[9]C[root]XX[1][2];B[aa]LB[bb:q](;W[cc])(;W[dd];B[ee]))");
     source->children[1]->nodes[0]->itemHandle = 77;
     GameTree copy;
@@ -264,7 +271,8 @@ TEST(TreeCopy, DeepCopySharesNothingAndKeepsItemHandles) {
     EXPECT_EQ(node[0]->row, PROP_B);
 }
 
-TEST(TreeFilter, KeepAndRemoveByIdentifier) {
+TEST(TreeFilter, KeepAndRemoveByIdentifier)
+{
     const char* record = "(;GM[1]C[root];B[aa]C[x];AB[bb];W[cc]N[y](;C[z])(;B[dd]XX[2]))";
     struct Case {
         const char* list;
@@ -286,14 +294,16 @@ TEST(TreeFilter, KeepAndRemoveByIdentifier) {
     }
 }
 
-TEST(TreeEnsureNodes, EveryVariationGetsANode) {
+TEST(TreeEnsureNodes, EveryVariationGetsANode)
+{
     GameTree tree;
     ASSERT_TRUE(tree.ParseSgf("((;B[aa])(;W[bb]((;B[cc]))))", false));
     // The reader already gave the inner variation with children a node; only the root lacks one.
     EXPECT_EQ(Shape(tree), "((;B)(;W(;(;B))))");
     tree.EnsureNodes();
     EXPECT_EQ(Shape(tree), "(;(;B)(;W(;(;B))))");
-    for (const GameTree* t : {&tree, tree.children[1]->children[0].get()}) EXPECT_EQ(t->nodes[0]->tree, t);
+    for (const GameTree* t : {&tree, tree.children[1]->children[0].get()})
+        EXPECT_EQ(t->nodes[0]->tree, t);
 }
 
 // A value that records when it is destroyed.
@@ -307,7 +317,8 @@ private:
     std::string name_;
 };
 
-TEST(TreeDestroy, ChildrenBeforeNodesEachOnce) {
+TEST(TreeDestroy, ChildrenBeforeNodesEachOnce)
+{
     std::vector<std::string> log;
     auto addNode = [&log](GameTree& tree, const std::string& name) {
         auto node = std::make_unique<Node>();
@@ -333,7 +344,8 @@ TEST(TreeDestroy, ChildrenBeforeNodesEachOnce) {
     EXPECT_EQ(log, (std::vector<std::string>{"ax", "a1", "bx", "b1", "root1", "root2"}));
 }
 
-TEST(PropertyValues, DefaultsCopiesAndIds) {
+TEST(PropertyValues, DefaultsCopiesAndIds)
+{
     struct Case {
         int row;
         const char* id;
@@ -367,15 +379,18 @@ TEST(PropertyValues, DefaultsCopiesAndIds) {
     EXPECT_EQ(static_cast<NumberValue*>(copy.value.get())->number, 0);
 }
 
-TEST(PropertyValues, DisplayText) {
+TEST(PropertyValues, DisplayText)
+{
     auto tree = Read("(;KM[6.5]KM[5]MN[12]XX[x][y]YY[]B[aa]C[text]LB[aa:q]SZ[13]WL[-0.04])");
     std::vector<std::wstring> shown;
-    for (const auto& property : *tree->nodes[0]) shown.push_back(property->GetDisplayText());
+    for (const auto& property : *tree->nodes[0])
+        shown.push_back(property->GetDisplayText());
     EXPECT_EQ(shown, (std::vector<std::wstring>{L"6.5", L"5.0", L"12", L"x", L"", L"Not implemented", L"text",
                                                 L"Error happened", L"13", L"-0.0"}));
 }
 
-TEST(RecordText, BytesConvertThroughTheRecordCodePage) {
+TEST(RecordText, BytesConvertThroughTheRecordCodePage)
+{
     const int saved = RecordCodePage;
     EXPECT_EQ(saved, 950) << "the record code page starts as 950";
     Node node;

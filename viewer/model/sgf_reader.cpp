@@ -8,19 +8,31 @@
 
 namespace {
 
-bool IsUpper(int c) { return c >= 'A' && c <= 'Z'; }
-bool IsLetter(int c) { return IsUpper(c) || (c >= 'a' && c <= 'z'); }
-bool IsDigit(int c) { return c >= '0' && c <= '9'; }
+bool IsUpper(int c)
+{
+    return c >= 'A' && c <= 'Z';
+}
+bool IsLetter(int c)
+{
+    return IsUpper(c) || (c >= 'a' && c <= 'z');
+}
+bool IsDigit(int c)
+{
+    return c >= '0' && c <= '9';
+}
 
-int Coordinate(char c) {
-    if (c >= 'A' && c <= 'Z') return 26 + (c - 'A');
+int Coordinate(char c)
+{
+    if (c >= 'A' && c <= 'Z')
+        return 26 + (c - 'A');
     return static_cast<signed char>(c) - 'a';
 }
 
 enum class ValueEnd { Closed, Unclosed, DropProperty };
 
 // Reads one value after its '[' into `out`, up to and including the closing ']'.
-ValueEnd ReadValue(SgfReader& reader, std::string& out) {
+ValueEnd ReadValue(SgfReader& reader, std::string& out)
+{
     BackStrStream& s = reader.stream;
     const char* p = s.current;
     const char* end = s.end;
@@ -28,9 +40,11 @@ ValueEnd ReadValue(SgfReader& reader, std::string& out) {
     if (!reader.dbcsRule) {
         for (;;) {
             const char* run = p;
-            while (p != end && *p != ']' && *p != '\\') ++p;
+            while (p != end && *p != ']' && *p != '\\')
+                ++p;
             out.append(run, p);
-            if (p == end) break;
+            if (p == end)
+                break;
             if (*p++ == ']') {
                 s.current = p;
                 return ValueEnd::Closed;
@@ -54,12 +68,14 @@ ValueEnd ReadValue(SgfReader& reader, std::string& out) {
         const char* run = p;
         while (p != end) {
             unsigned char b = static_cast<unsigned char>(*p);
-            if (b == ']' || b == '\\') break;
+            if (b == ']' || b == '\\')
+                break;
             pending = pending ? false : lead[b];
             ++p;
         }
         out.append(run, p);
-        if (p == end) break;
+        if (p == end)
+            break;
         char c = *p++;
         if (pending) {
             pending = false;
@@ -79,8 +95,7 @@ ValueEnd ReadValue(SgfReader& reader, std::string& out) {
             }
             if (*p == ']') {
                 ++p;
-                bool escapedBracket =
-                    p != end && (*p == ']' || lead[static_cast<unsigned char>(*p)]);
+                bool escapedBracket = p != end && (*p == ']' || lead[static_cast<unsigned char>(*p)]);
                 if (escapedBracket) {
                     out.push_back(']');
                     continue;
@@ -108,7 +123,8 @@ ValueEnd ReadValue(SgfReader& reader, std::string& out) {
     return ValueEnd::Unclosed;
 }
 
-std::string_view FirstValue(std::span<const std::string> values) {
+std::string_view FirstValue(std::span<const std::string> values)
+{
     return values.empty() ? std::string_view() : std::string_view(values.front());
 }
 
@@ -116,7 +132,8 @@ std::string_view FirstValue(std::span<const std::string> values) {
 
 // ---- helpers ----
 
-bool SkipToChar(BackStrStream& stream, char ch) {
+bool SkipToChar(BackStrStream& stream, char ch)
+{
     const void* found = std::memchr(stream.current, static_cast<unsigned char>(ch),
                                     static_cast<std::size_t>(stream.end - stream.current));
     if (!found) {
@@ -127,31 +144,37 @@ bool SkipToChar(BackStrStream& stream, char ch) {
     return true;
 }
 
-bool ParsePoint(std::string_view text, BoardPoint& out) {
+bool ParsePoint(std::string_view text, BoardPoint& out)
+{
     if (text.empty() || text == "tt") {
         out = BoardPoint{};
         return true;
     }
-    if (text.size() == 1) return false;
+    if (text.size() == 1)
+        return false;
     out = BoardPoint{Coordinate(text[0]), Coordinate(text[1])};
     return true;
 }
 
-std::vector<std::string> SplitTokens(std::string_view text, std::string_view delimiters) {
+std::vector<std::string> SplitTokens(std::string_view text, std::string_view delimiters)
+{
     std::vector<std::string> pieces;
     std::size_t i = 0;
     while (i < text.size()) {
         std::size_t start = text.find_first_not_of(delimiters, i);
-        if (start == std::string_view::npos) break;
+        if (start == std::string_view::npos)
+            break;
         std::size_t stop = text.find_first_of(delimiters, start);
-        if (stop == std::string_view::npos) stop = text.size();
+        if (stop == std::string_view::npos)
+            stop = text.size();
         pieces.emplace_back(text.substr(start, stop - start));
         i = stop;
     }
     return pieces;
 }
 
-std::vector<std::string> SplitAtSeparators(std::string_view text, std::string_view separators) {
+std::vector<std::string> SplitAtSeparators(std::string_view text, std::string_view separators)
+{
     std::vector<std::string> pieces;
     std::size_t start = 0;
     while (start < text.size()) {
@@ -162,31 +185,41 @@ std::vector<std::string> SplitAtSeparators(std::string_view text, std::string_vi
         }
         pieces.emplace_back(text.substr(start, stop - start));
         start = text.find_first_not_of(separators, stop);
-        if (start == std::string_view::npos) break;
+        if (start == std::string_view::npos)
+            break;
     }
     return pieces;
 }
 
-std::vector<int> SplitInts(std::string_view text, std::string_view delimiters) {
+std::vector<int> SplitInts(std::string_view text, std::string_view delimiters)
+{
     std::vector<int> numbers;
-    for (const std::string& piece : SplitTokens(text, delimiters)) numbers.push_back(CAtoi(piece));
+    for (const std::string& piece : SplitTokens(text, delimiters))
+        numbers.push_back(CAtoi(piece));
     return numbers;
 }
 
 // ---- SgfReader ----
 
-SgfReader::SgfReader(std::string_view text, bool dbcs, GameTree* root) : stream(text), root(root) {
+SgfReader::SgfReader(std::string_view text, bool dbcs, GameTree* root) : stream(text), root(root)
+{
     if (dbcs && platform::IsDbcsCodePage(RecordCodePage)) {
         dbcsRule = true;
         for (int b = 0; b < 256; ++b)
-            leadByte[static_cast<std::size_t>(b)] = platform::IsDbcsLeadByte(RecordCodePage, static_cast<unsigned char>(b));
+            leadByte[static_cast<std::size_t>(b)] =
+                platform::IsDbcsLeadByte(RecordCodePage, static_cast<unsigned char>(b));
     }
-    if (root && !root->nodes.empty()) DecideBoardSize(root->nodes.front().get());
+    if (root && !root->nodes.empty())
+        DecideBoardSize(root->nodes.front().get());
 }
 
-std::wstring SgfReader::ToWide(std::string_view bytes) const { return RecordTextToWide(bytes); }
+std::wstring SgfReader::ToWide(std::string_view bytes) const
+{
+    return RecordTextToWide(bytes);
+}
 
-bool SgfReader::ReadPoint(std::string_view text, BoardPoint& out, bool& wasTt) const {
+bool SgfReader::ReadPoint(std::string_view text, BoardPoint& out, bool& wasTt) const
+{
     wasTt = false;
     if (text == "tt") {
         if (ttRule_ == TtRule::Point) {
@@ -200,10 +233,15 @@ bool SgfReader::ReadPoint(std::string_view text, BoardPoint& out, bool& wasTt) c
     return ParsePoint(text, out);
 }
 
-void SgfReader::NoteTtPass(PointValue* value) { ttPasses_.push_back(value); }
+void SgfReader::NoteTtPass(PointValue* value)
+{
+    ttPasses_.push_back(value);
+}
 
-void SgfReader::DecideBoardSize(const Node* rootNode) {
-    if (ttRule_ != TtRule::Undecided) return;
+void SgfReader::DecideBoardSize(const Node* rootNode)
+{
+    if (ttRule_ != TtRule::Undecided)
+        return;
     // "tt" is the pass of boards up to 19 x 19; on larger ones it is the point (19, 19).
     bool large = false;
     if (rootNode) {
@@ -225,23 +263,28 @@ void SgfReader::DecideBoardSize(const Node* rootNode) {
 
 // ---- GameTree ----
 
-bool GameTree::ParseSgf(std::string_view text, bool dbcs) {
+bool GameTree::ParseSgf(std::string_view text, bool dbcs)
+{
     // UTF-16 text would read as one empty node and be saved over the real record: refuse it.
     if (text.size() >= 2) {
         auto b0 = static_cast<unsigned char>(text[0]), b1 = static_cast<unsigned char>(text[1]);
-        if ((b0 == 0xFF && b1 == 0xFE) || (b0 == 0xFE && b1 == 0xFF)) return false;
+        if ((b0 == 0xFF && b1 == 0xFE) || (b0 == 0xFE && b1 == 0xFF))
+            return false;
     }
     std::size_t open = text.find('(');
-    if (open == std::string_view::npos) return false;
+    if (open == std::string_view::npos)
+        return false;
     if ((open + 1 < text.size() && text[open + 1] == '\0') || (open > 0 && text[open - 1] == '\0'))
         return false;
     SgfReader reader(text, dbcs, this);
     return ParseGameTree(reader);
 }
 
-bool GameTree::ParseGameTree(SgfReader& reader) {
+bool GameTree::ParseGameTree(SgfReader& reader)
+{
     BackStrStream& s = reader.stream;
-    if (!SkipToChar(s, '(')) return false;
+    if (!SkipToChar(s, '('))
+        return false;
     ParseSequence(reader);
 
     // The variations still open, innermost last. A child is appended when its '(' is read and
@@ -250,7 +293,8 @@ bool GameTree::ParseGameTree(SgfReader& reader) {
     auto close = [&open]() {
         GameTree* done = open.back();
         open.pop_back();
-        if (!done->nodes.empty()) return;
+        if (!done->nodes.empty())
+            return;
         if (done->children.empty())
             open.back()->children.pop_back(); // an empty pair of parentheses leaves nothing
         else
@@ -259,7 +303,8 @@ bool GameTree::ParseGameTree(SgfReader& reader) {
     while (s.HasMore()) {
         int c = s.Get();
         if (c == ')') {
-            if (open.size() == 1) return true; // the first game tree is complete
+            if (open.size() == 1)
+                return true; // the first game tree is complete
             close();
         } else if (c == '(') {
             GameTree* top = open.back();
@@ -271,28 +316,35 @@ bool GameTree::ParseGameTree(SgfReader& reader) {
             open.push_back(raw);
         }
     }
-    while (open.size() > 1) close(); // the text ended inside variations
+    while (open.size() > 1)
+        close(); // the text ended inside variations
     return true;
 }
 
-void GameTree::ParseSequence(SgfReader& reader) {
+void GameTree::ParseSequence(SgfReader& reader)
+{
     BackStrStream& s = reader.stream;
     while (s.HasMore()) {
         int c = s.Get();
         s.Unget();
-        if (c == '(' || c == ')') break;
+        if (c == '(' || c == ')')
+            break;
         auto node = std::make_unique<Node>(this);
         node->ParseNode(reader);
-        if (node->empty()) continue;
+        if (node->empty())
+            continue;
         nodes.push_back(std::move(node));
-        if (this == reader.root && nodes.size() == 1) reader.DecideBoardSize(nodes.front().get());
+        if (this == reader.root && nodes.size() == 1)
+            reader.DecideBoardSize(nodes.front().get());
     }
-    if (this == reader.root) reader.DecideBoardSize(nodes.empty() ? nullptr : nodes.front().get());
+    if (this == reader.root)
+        reader.DecideBoardSize(nodes.empty() ? nullptr : nodes.front().get());
 }
 
 // ---- Node ----
 
-void Node::ParseNode(SgfReader& reader) {
+void Node::ParseNode(SgfReader& reader)
+{
     BackStrStream& s = reader.stream;
     while (s.HasMore()) {
         int c = s.Get();
@@ -301,7 +353,8 @@ void Node::ParseNode(SgfReader& reader) {
             return;
         }
         if (c == ';' || IsLetter(c)) {
-            if (c != ';') s.Unget(); // a node may start without ';'
+            if (c != ';')
+                s.Unget(); // a node may start without ';'
             // Room for a move with a comment and a marker costs no more than room for one property.
             reserve(3);
             while (ParseProperty(reader)) {
@@ -311,7 +364,8 @@ void Node::ParseNode(SgfReader& reader) {
     }
 }
 
-bool Node::ParseProperty(SgfReader& reader) {
+bool Node::ParseProperty(SgfReader& reader)
+{
     BackStrStream& s = reader.stream;
     std::string& id = reader.id;
     id.clear();
@@ -319,7 +373,8 @@ bool Node::ParseProperty(SgfReader& reader) {
     bool digitFlag = false;
     while (s.HasMore()) {
         int c = s.Get();
-        if (!id.empty()) digitFlag = true; // a digit joins only as the identifier's first byte
+        if (!id.empty())
+            digitFlag = true; // a digit joins only as the identifier's first byte
         if (reader.valueCount > 0 && (IsLetter(c) || IsDigit(c))) {
             s.Unget();
             break;
@@ -329,32 +384,38 @@ bool Node::ParseProperty(SgfReader& reader) {
             break;
         }
         if (c == '[') {
-            if (reader.valueCount == reader.values.size()) reader.values.emplace_back();
+            if (reader.valueCount == reader.values.size())
+                reader.values.emplace_back();
             ValueEnd result = ReadValue(reader, reader.values[reader.valueCount]);
-            if (result == ValueEnd::DropProperty) return false;
-            if (result == ValueEnd::Closed) ++reader.valueCount;
+            if (result == ValueEnd::DropProperty)
+                return false;
+            if (result == ValueEnd::Closed)
+                ++reader.valueCount;
             continue;
         }
-        if (IsUpper(c) || (IsDigit(c) && !digitFlag)) id.push_back(static_cast<char>(c));
+        if (IsUpper(c) || (IsDigit(c) && !digitFlag))
+            id.push_back(static_cast<char>(c));
     }
-    if (id.empty() || reader.valueCount == 0) return false;
+    if (id.empty() || reader.valueCount == 0)
+        return false;
     return AddParsedProperty(id, std::span<const std::string>(reader.values.data(), reader.valueCount), &reader);
 }
 
-bool Node::AddParsedProperty(std::string_view id, std::span<const std::string> values, SgfReader* reader) {
-    auto toWide = [reader](std::string_view bytes) {
-        return reader ? reader->ToWide(bytes) : RecordTextToWide(bytes);
-    };
+bool Node::AddParsedProperty(std::string_view id, std::span<const std::string> values, SgfReader* reader)
+{
+    auto toWide = [reader](std::string_view bytes) { return reader ? reader->ToWide(bytes) : RecordTextToWide(bytes); };
     // A point value; a "tt" pass read before the root node's size is known is noted for later.
     auto addPoint = [&](int row, std::string_view text) -> bool {
         BoardPoint point;
         bool pendingTt = false;
-        if (reader ? !reader->ReadPoint(text, point, pendingTt) : !ParsePoint(text, point)) return false;
+        if (reader ? !reader->ReadPoint(text, point, pendingTt) : !ParsePoint(text, point))
+            return false;
         auto property = std::make_unique<Property>(row);
         auto* value = static_cast<PointValue*>(property->value.get());
         value->x = point.x;
         value->y = point.y;
-        if (pendingTt) reader->NoteTtPass(value);
+        if (pendingTt)
+            reader->NoteTtPass(value);
         push_back(std::move(property));
         return true;
     };
@@ -365,7 +426,8 @@ bool Node::AddParsedProperty(std::string_view id, std::span<const std::string> v
         auto* value = static_cast<UnknownValue*>(property->value.get());
         value->id = std::string(id);
         value->values.reserve(values.size());
-        for (const std::string& raw : values) value->values.push_back(toWide(raw));
+        for (const std::string& raw : values)
+            value->values.push_back(toWide(raw));
         push_back(std::move(property));
         return true;
     }
@@ -401,8 +463,7 @@ bool Node::AddParsedProperty(std::string_view id, std::span<const std::string> v
         push_back(std::move(property));
         return true;
     }
-    case LIST_POINT:
-        return addPoint(row, first);
+    case LIST_POINT: return addPoint(row, first);
     case LIST_TEXT: {
         auto property = std::make_unique<Property>(row);
         static_cast<TextValue*>(property->value.get())->text = toWide(first);
@@ -410,25 +471,28 @@ bool Node::AddParsedProperty(std::string_view id, std::span<const std::string> v
         return true;
     }
     case LIST_POINTS:
-        for (const std::string& raw : values) addPoint(row, raw);
+        for (const std::string& raw : values)
+            addPoint(row, raw);
         return true;
     case LIST_LABELS:
         for (const std::string& raw : values) {
             std::vector<std::string> pieces = SplitTokens(raw, ":");
             BoardPoint point;
             bool pendingTt = false;
-            if (pieces.size() < 2) continue;
-            if (reader ? !reader->ReadPoint(pieces[0], point, pendingTt) : !ParsePoint(pieces[0], point)) continue;
+            if (pieces.size() < 2)
+                continue;
+            if (reader ? !reader->ReadPoint(pieces[0], point, pendingTt) : !ParsePoint(pieces[0], point))
+                continue;
             auto property = std::make_unique<Property>(row);
             auto* value = static_cast<PointTextValue*>(property->value.get());
             value->x = point.x;
             value->y = point.y;
             value->text = toWide(pieces[1]);
-            if (pendingTt) reader->NoteTtPass(value);
+            if (pendingTt)
+                reader->NoteTtPass(value);
             push_back(std::move(property));
         }
         return true;
-    default:
-        return true;
+    default: return true;
     }
 }

@@ -12,7 +12,9 @@
 class BackStrStream {
 public:
     explicit BackStrStream(std::string_view text)
-        : start(text.data()), current(text.data()), end(text.data() + text.size()) {}
+        : start(text.data()), current(text.data()), end(text.data() + text.size())
+    {
+    }
     bool HasMore() const { return current != end; }
     int Get() { return static_cast<unsigned char>(*current++); }
     // Steps back over the byte just read.

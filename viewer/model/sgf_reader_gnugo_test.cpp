@@ -17,19 +17,23 @@ namespace {
 
 constexpr const char* kPackageList = "/var/lib/dpkg/info/goban-original-games.list";
 
-std::vector<std::string> PackageRecords() {
+std::vector<std::string> PackageRecords()
+{
     std::vector<std::string> records;
     std::ifstream list(kPackageList);
     for (std::string line; std::getline(list, line);) {
         std::string lower = line;
-        for (char& c : lower) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
-        if (lower.ends_with(".sgf") || lower.ends_with(".mgt")) records.push_back(line);
+        for (char& c : lower)
+            c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+        if (lower.ends_with(".sgf") || lower.ends_with(".mgt"))
+            records.push_back(line);
     }
     return records;
 }
 
 // The main line's moves as GTP names them: "black Q16", "white PASS".
-std::vector<std::string> MainLineMoves(const GameTree& root) {
+std::vector<std::string> MainLineMoves(const GameTree& root)
+{
     int size = 19;
     if (!root.nodes.empty())
         if (const Property* sz = root.nodes[0]->FindProperty(PROP_SZ))
@@ -39,7 +43,8 @@ std::vector<std::string> MainLineMoves(const GameTree& root) {
     for (const GameTree* tree = &root; tree; tree = tree->children.empty() ? nullptr : tree->children[0].get()) {
         for (const auto& node : tree->nodes) {
             for (const auto& property : *node) {
-                if (property->row != PROP_B && property->row != PROP_W) continue;
+                if (property->row != PROP_B && property->row != PROP_W)
+                    continue;
                 auto* point = static_cast<const PointValue*>(property->value.get());
                 std::string move = property->row == PROP_B ? "black " : "white ";
                 if (point->x < 0 || point->y < 0 || point->x >= size || point->y >= size)
@@ -54,20 +59,25 @@ std::vector<std::string> MainLineMoves(const GameTree& root) {
 }
 
 // move_history: "= black Q16\nwhite D4\n...", most recent first.
-std::vector<std::string> HistoryOldestFirst(const std::string& response) {
+std::vector<std::string> HistoryOldestFirst(const std::string& response)
+{
     std::vector<std::string> moves;
     std::istringstream lines(response);
     for (std::string line; std::getline(lines, line);) {
-        if (line.starts_with("= ")) line.erase(0, 2);
-        if (line == "=" || line.empty()) continue;
+        if (line.starts_with("= "))
+            line.erase(0, 2);
+        if (line == "=" || line.empty())
+            continue;
         moves.push_back(line);
     }
     return {moves.rbegin(), moves.rend()};
 }
 
-TEST(SgfGnuGoJudge, MainLinesOfThePackagedRecordsMatchGnuGo) {
+TEST(SgfGnuGoJudge, MainLinesOfThePackagedRecordsMatchGnuGo)
+{
     const std::string gnugo = test_support::GnuGoPath();
-    if (gnugo.empty()) GTEST_SKIP() << "GNU Go is not installed (/usr/games/gnugo); scripts/deps installs it";
+    if (gnugo.empty())
+        GTEST_SKIP() << "GNU Go is not installed (/usr/games/gnugo); scripts/deps installs it";
     const std::vector<std::string> records = PackageRecords();
     if (records.empty())
         GTEST_SKIP() << "goban-original-games is not installed (" << kPackageList << "); scripts/deps installs it";
@@ -97,7 +107,8 @@ TEST(SgfGnuGoJudge, MainLinesOfThePackagedRecordsMatchGnuGo) {
             // GNU Go stops replaying at a move on an occupied point; what it did replay must agree.
             ++cutShort;
             ASSERT_LE(theirs.size(), ours.size()) << warnings;
-            EXPECT_EQ(theirs, std::vector<std::string>(ours.begin(), ours.begin() + static_cast<std::ptrdiff_t>(theirs.size())))
+            EXPECT_EQ(theirs,
+                      std::vector<std::string>(ours.begin(), ours.begin() + static_cast<std::ptrdiff_t>(theirs.size())))
                 << warnings;
         } else {
             EXPECT_EQ(ours, theirs);

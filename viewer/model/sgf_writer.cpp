@@ -222,9 +222,7 @@ void Property::Write(int previousRow, SgfStream& stream) const
             if (const auto* point = dynamic_cast<const PointValue*>(value.get()))
                 WritePoint(out, point->Point(), stream.passAsEmpty);
             break;
-        case VALUE_TEXT:
-            WriteEscapedText(out, GetTextBytes());
-            break;
+        case VALUE_TEXT: WriteEscapedText(out, GetTextBytes()); break;
         case VALUE_POINT_TEXT:
             if (const auto* label = dynamic_cast<const PointTextValue*>(value.get())) {
                 // A label needs two letters before its ':' to be read at all, even off the board.
@@ -233,8 +231,7 @@ void Property::Write(int previousRow, SgfStream& stream) const
                 WriteEscapedText(out, label->GetTextBytes());
             }
             break;
-        default:
-            break;
+        default: break;
         }
     }
     out += ']';

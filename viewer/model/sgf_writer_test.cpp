@@ -44,7 +44,10 @@ std::unique_ptr<GameTree> Parse(std::string_view text, bool dbcs = false)
     return tree;
 }
 
-void BuildEmptyRoot(GameTree& tree) { AddNode(tree); }
+void BuildEmptyRoot(GameTree& tree)
+{
+    AddNode(tree);
+}
 
 void BuildRootAndMove(GameTree& tree)
 {
@@ -143,8 +146,8 @@ TEST(SgfWriter, PointsAndEscapes)
         const char* normal;
         const char* large;
     } points[] = {
-        {{0, 0}, "aa", "aa"},     {{25, 18}, "zs", "zs"},  {{19, 19}, "tt", "tt"}, {{26, 51}, "AZ", "AZ"},
-        {{-1, -1}, "tt", ""},     {{3, -1}, "tt", ""},     {{52, 0}, "tt", ""},
+        {{0, 0}, "aa", "aa"}, {{25, 18}, "zs", "zs"}, {{19, 19}, "tt", "tt"}, {{26, 51}, "AZ", "AZ"},
+        {{-1, -1}, "tt", ""}, {{3, -1}, "tt", ""},    {{52, 0}, "tt", ""},
     };
     for (const auto& p : points) {
         SCOPED_TRACE(testing::Message() << p.point.x << "," << p.point.y);
@@ -229,9 +232,10 @@ TEST(SgfWriter, ValuesSurviveSaveAndReopen)
              AddLabel(*t.nodes.back(), 39, 39, L"z");
          }},
         {"row-0 value a]b\\c",
-         [](GameTree& t) { AddUnknown(AddNode(t), "XY", {L"a]b\\c", L"p:q"}); }},
-        {"AP text holding ']'",
-         [](GameTree& t) { AddText(AddNode(t), PROP_AP, L"Other]Program\\:2"); }},
+         [](GameTree& t) {
+             AddUnknown(AddNode(t), "XY", {L"a]b\\c", L"p:q"});
+         }},
+        {"AP text holding ']'", [](GameTree& t) { AddText(AddNode(t), PROP_AP, L"Other]Program\\:2"); }},
         {"texts with every escaped byte",
          [](GameTree& t) {
              Node& n = AddNode(t);
@@ -292,12 +296,9 @@ TEST(SgfWriter, ApplicationStamp)
         bool stamped;
         const char* after;
     } cases[] = {
-        {nullptr, false, true, "AP=Valdrin:3.9.4"},
-        {nullptr, true, true, "AP=Valdrin:3.9.4"},
-        {L"Other:1.0", false, false, "AP=Other:1.0"},
-        {L"Other:1.0", true, true, "AP=Valdrin:3.9.4"},
-        {L"Valdrin:1.2.3", false, true, "AP=Valdrin:3.9.4"},
-        {L"My Valdrin build", false, true, "AP=Valdrin:3.9.4"},
+        {nullptr, false, true, "AP=Valdrin:3.9.4"},          {nullptr, true, true, "AP=Valdrin:3.9.4"},
+        {L"Other:1.0", false, false, "AP=Other:1.0"},        {L"Other:1.0", true, true, "AP=Valdrin:3.9.4"},
+        {L"Valdrin:1.2.3", false, true, "AP=Valdrin:3.9.4"}, {L"My Valdrin build", false, true, "AP=Valdrin:3.9.4"},
         {L"valdrin:1.0", false, false, "AP=valdrin:1.0"},
     };
     for (const auto& c : cases) {

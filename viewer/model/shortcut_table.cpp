@@ -11,10 +11,10 @@ struct KeyRow {
 
 // Named keys besides the digits and letters; F1-F16 follow in consecutive codes.
 constexpr KeyRow kNamedKeys[] = {
-    {L"BACK", 0x08},      {L"TAB", 0x09},     {L"RETURN", 0x0D},   {L"ESCAPE", 0x1B},   {L"SPACE", 0x20},
-    {L"PAGEUP", 0x21},    {L"PAGEDOWN", 0x22}, {L"END", 0x23},     {L"HOME", 0x24},     {L"LEFT", 0x25},
-    {L"UP", 0x26},        {L"RIGHT", 0x27},   {L"DOWN", 0x28},     {L"INSERT", 0x2D},   {L"DELETE", 0x2E},
-    {L"MULTIPLY", 0x6A},  {L"ADD", 0x6B},     {L"SUBTRACT", 0x6D}, {L"DECIMAL", 0x6E},  {L"DIVIDE", 0x6F},
+    {L"BACK", 0x08},     {L"TAB", 0x09},      {L"RETURN", 0x0D},   {L"ESCAPE", 0x1B},  {L"SPACE", 0x20},
+    {L"PAGEUP", 0x21},   {L"PAGEDOWN", 0x22}, {L"END", 0x23},      {L"HOME", 0x24},    {L"LEFT", 0x25},
+    {L"UP", 0x26},       {L"RIGHT", 0x27},    {L"DOWN", 0x28},     {L"INSERT", 0x2D},  {L"DELETE", 0x2E},
+    {L"MULTIPLY", 0x6A}, {L"ADD", 0x6B},      {L"SUBTRACT", 0x6D}, {L"DECIMAL", 0x6E}, {L"DIVIDE", 0x6F},
 };
 constexpr std::uint16_t kF1 = 0x70;
 constexpr int kFunctionKeyCount = 16;

@@ -29,9 +29,9 @@ TEST(ShortcutTable, AccelText)
         {Accel(FVIRTKEY, VK_F16), L"F16"},
         {Accel(FVIRTKEY | FCONTROL, 'Y'), L"Ctrl+Y"},
         {Accel(FVIRTKEY | FALT, '7'), L"Alt+7"},
-        {Accel(FVIRTKEY, VK_F17), L""},         // a key without a name shows nothing after the flags
+        {Accel(FVIRTKEY, VK_F17), L""}, // a key without a name shows nothing after the flags
         {Accel(FVIRTKEY | FCONTROL, VK_F17), L"Ctrl+"},
-        {Accel(FCONTROL, 'q'), L"Ctrl+q"},      // without FVIRTKEY the key is a character
+        {Accel(FCONTROL, 'q'), L"Ctrl+q"}, // without FVIRTKEY the key is a character
     };
     for (const Case& c : cases)
         EXPECT_EQ(table.AccelText(c.accel), c.text) << c.accel.key;
@@ -60,8 +60,8 @@ TEST(ShortcutTable, KeyNamesAndCodes)
     EXPECT_EQ(table.KeyName('a'), L""); // only the upper-case letters are codes
 
     // Every code in the table has a name that leads back to it: 36 named keys, 10 digits, 26 letters.
-    std::vector<int> codes = {0x08, 0x09, 0x0D, 0x1B, 0x20, 0x21, 0x22, 0x23, 0x24, 0x25, 0x26, 0x27,
-                              0x28, 0x2D, 0x2E, 0x6A, 0x6B, 0x6D, 0x6E, 0x6F};
+    std::vector<int> codes = {0x08, 0x09, 0x0D, 0x1B, 0x20, 0x21, 0x22, 0x23, 0x24, 0x25,
+                              0x26, 0x27, 0x28, 0x2D, 0x2E, 0x6A, 0x6B, 0x6D, 0x6E, 0x6F};
     for (int f = 0x70; f <= 0x7F; ++f)
         codes.push_back(f);
     for (int c = '0'; c <= '9'; ++c)
@@ -98,8 +98,8 @@ TEST(ShortcutTable, ParseKeyText)
         {L"Shift+", FVIRTKEY | FSHIFT, 0},
         {L"Ctrl", FVIRTKEY | FCONTROL, 0},
         {L"Ctrl+Foo", FVIRTKEY | FCONTROL, 0},
-        {L"A+B", FVIRTKEY, 'B'},     // the last key wins
-        {L"A+Foo", FVIRTKEY, 0},     // even when it is unknown
+        {L"A+B", FVIRTKEY, 'B'}, // the last key wins
+        {L"A+Foo", FVIRTKEY, 0}, // even when it is unknown
         {L"", FVIRTKEY, 0},
         {L"F3", FVIRTKEY, VK_F3},
         {L"  Ctrl++Home  ", FVIRTKEY | FCONTROL, VK_HOME},
@@ -124,7 +124,7 @@ TEST(ShortcutTable, CopiesKeepEntriesAndNames)
     ShortcutTable table;
     table.entries.push_back(Accel(FVIRTKEY | FCONTROL, 'Y', 32793));
     EXPECT_EQ(table.KeyName(VK_F2), L"F2"); // fills the maps
-    ShortcutTable working = table;           // the Customize Keys dialog works on a copy
+    ShortcutTable working = table;          // the Customize Keys dialog works on a copy
     working.entries.push_back(Accel(FVIRTKEY, VK_F3, 32774));
     ASSERT_EQ(table.entries.size(), 1u);
     ASSERT_EQ(working.entries.size(), 2u);

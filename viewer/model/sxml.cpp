@@ -286,23 +286,12 @@ std::string XmlEscape(std::string_view text)
     out.reserve(text.size());
     for (char c : text) {
         switch (c) {
-        case '"':
-            out += "&#34;";
-            break;
-        case '&':
-            out += "&#38;";
-            break;
-        case '\'':
-            out += "&#39;";
-            break;
-        case '<':
-            out += "&#60;";
-            break;
-        case '>':
-            out += "&#62;";
-            break;
-        default:
-            out += c;
+        case '"': out += "&#34;"; break;
+        case '&': out += "&#38;"; break;
+        case '\'': out += "&#39;"; break;
+        case '<': out += "&#60;"; break;
+        case '>': out += "&#62;"; break;
+        default: out += c;
         }
     }
     return out;

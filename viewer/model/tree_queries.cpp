@@ -227,8 +227,7 @@ Node* GameTree::NodeBefore(int nodeIndex, int steps) const
     return nullptr;
 }
 
-Node* GameTree::NodeAfter(int nodeIndex, int steps, bool variantBranchFirst, bool branchMode,
-                          bool canGoSibling) const
+Node* GameTree::NodeAfter(int nodeIndex, int steps, bool variantBranchFirst, bool branchMode, bool canGoSibling) const
 {
     bool armed = canGoSibling && nodeIndex == NodeCount(*this) - 1 && (branchMode || variantBranchFirst);
     std::int64_t t = std::max<std::int64_t>(0, std::int64_t{nodeIndex} + steps);

@@ -70,15 +70,14 @@ TEST(TreeAddresses, ResolvePathIsStrict)
         PlayPath path;
         bool resolves;
     } cases[] = {
-        {{{}, 2}, true},     {{{}, 3}, false},      // node index = node count
-        {{{2}, 1}, true},    {{{3}, 0}, false},     // child index = child count
-        {{{0, 1}, 0}, true}, {{{0, 2}, 0}, false},
-        {{{-1}, 0}, false},  {{{}, -1}, false},     {{{1, 0}, 0}, false},
+        {{{}, 2}, true},     {{{}, 3}, false},  // node index = node count
+        {{{2}, 1}, true},    {{{3}, 0}, false}, // child index = child count
+        {{{0, 1}, 0}, true}, {{{0, 2}, 0}, false}, {{{-1}, 0}, false}, {{{}, -1}, false}, {{{1, 0}, 0}, false},
     };
     for (const auto& c : cases) {
         NodePos pos{root.get(), 7};
-        EXPECT_EQ(root->ResolvePath(c.path, pos), c.resolves) << testing::PrintToString(c.path.childIndices)
-                                                              << " " << c.path.nodeIndex;
+        EXPECT_EQ(root->ResolvePath(c.path, pos), c.resolves)
+            << testing::PrintToString(c.path.childIndices) << " " << c.path.nodeIndex;
         if (!c.resolves) {
             EXPECT_EQ(pos.tree, nullptr);
             EXPECT_EQ(pos.index, -1);
@@ -199,7 +198,7 @@ TEST(LineWalks, NodeBefore)
         int steps;
         const char* node;
     } cases[] = {
-        {&a1, 0, 0, "B fa"}, {&a1, 0, 1, "W da"}, {&a1, 0, 2, "B ca"}, {&a1, 0, 3, "W ba"},
+        {&a1, 0, 0, "B fa"}, {&a1, 0, 1, "W da"}, {&a1, 0, 2, "B ca"},        {&a1, 0, 3, "W ba"},
         {&a1, 0, 5, "()"},   {&a1, 0, 100, "()"}, {root.get(), 2, 1, "B aa"}, {root.get(), 2, 9, "()"},
     };
     for (const auto& c : cases)
@@ -223,17 +222,16 @@ TEST(LineWalks, NodeAfter)
         {root.get(), 0, 50, false, false, false, "B ea"}, // clamps at the end of the line
         {root.get(), 2, 1, true, false, false, "B cb"},   // the second variation first
         {&a0, 0, 1, false, false, false, "B ea"},
-        {&a0, 0, 1, false, true, false, "B ea"},          // no sibling without canGoSibling
-        {&a0, 0, 1, false, true, true, "B fa"},           // into the second variation
-        {&a0, 0, 2, false, true, true, "B fa"},           // one jump, then clamped
-        {&a1, 0, 1, false, true, true, "B cb"},           // climbs to the next sibling up
-        {&a1, 0, 1, true, false, true, "B ea"},           // wraps among siblings
-        {&a, 0, 2, false, true, true, "B ea"},            // not armed off the last node
+        {&a0, 0, 1, false, true, false, "B ea"},                    // no sibling without canGoSibling
+        {&a0, 0, 1, false, true, true, "B fa"},                     // into the second variation
+        {&a0, 0, 2, false, true, true, "B fa"},                     // one jump, then clamped
+        {&a1, 0, 1, false, true, true, "B cb"},                     // climbs to the next sibling up
+        {&a1, 0, 1, true, false, true, "B ea"},                     // wraps among siblings
+        {&a, 0, 2, false, true, true, "B ea"},                      // not armed off the last node
         {root->children[2].get(), 0, 1, false, true, true, "W dd"}, // no sibling left
     };
     for (const auto& c : cases)
-        EXPECT_EQ(Name(c.tree->NodeAfter(c.index, c.steps, c.variantBranchFirst, c.branchMode, c.canGoSibling)),
-                  c.node)
+        EXPECT_EQ(Name(c.tree->NodeAfter(c.index, c.steps, c.variantBranchFirst, c.branchMode, c.canGoSibling)), c.node)
             << Name(c.tree->nodes[0].get()) << " " << c.index << "+" << c.steps << " vbf " << c.variantBranchFirst
             << " bm " << c.branchMode << " sib " << c.canGoSibling;
 
@@ -296,10 +294,10 @@ TEST(NextMoves, FindNextMoveNodeAndAt)
         int x, y, from;
         const char* node;
     } cases[] = {
-        {0, 0, 0, "B aa"}, {1, 1, 0, "-"},            // only the first move of the sequence counts
-        {1, 1, 1, "W bb"}, {4, 4, 1, "-"},            // a later move of a child does not
-        {7, 7, 1, "W hh"},                            // through a child without moves
-        {2, 2, 1, "W cc"}, {3, 3, 1, "-"},            // a setup stone is no move
+        {0, 0, 0, "B aa"}, {1, 1, 0, "-"}, // only the first move of the sequence counts
+        {1, 1, 1, "W bb"}, {4, 4, 1, "-"}, // a later move of a child does not
+        {7, 7, 1, "W hh"},                 // through a child without moves
+        {2, 2, 1, "W cc"}, {3, 3, 1, "-"}, // a setup stone is no move
     };
     for (const auto& c : cases)
         EXPECT_EQ(Name(root->FindNextMoveAt(c.x, c.y, c.from)), c.node) << c.x << "," << c.y << " from " << c.from;
@@ -334,10 +332,8 @@ TEST(MoveNumbers, FindMoveNumberSearchesVariationsInOrder)
         const char* comment;
         const GameTree* tree;
     } cases[] = {
-        {-1, 0, 50, "50", second},
-        {-1, 0, 35, "35", root->children[0].get()},
-        {-1, 0, 29, "29", root.get()},
-        {-1, 0, 61, "-", nullptr},
+        {-1, 0, 50, "50", second},      {-1, 0, 35, "35", root->children[0].get()},
+        {-1, 0, 29, "29", root.get()},  {-1, 0, 61, "-", nullptr},
         {10, 10, 10, "-", nullptr}, // not beyond the count at the start
         {10, 10, 12, "12", root.get()},
     };
@@ -403,9 +399,7 @@ TEST(Searches, SearchBackwardVisitsTreesAndNodesUpToTheRoot)
     // Counting moves back, as Jump to Move Number does.
     int moves = 0;
     VNode* found = a3.SearchBackward(
-        [&moves](VNode& item, VNode*&) {
-            return item.IsNode() && static_cast<Node&>(item).FindMove() && ++moves == 3;
-        },
+        [&moves](VNode& item, VNode*&) { return item.IsNode() && static_cast<Node&>(item).FindMove() && ++moves == 3; },
         0);
     ASSERT_TRUE(found && found->IsNode());
     EXPECT_EQ(CommentOf(static_cast<Node*>(found)), "a1");
@@ -430,10 +424,10 @@ TEST(Searches, SearchForwardFollowsTheLine)
     } cases[] = {
         {root.get(), 0, false, false, {"r", "", "a1", "", "a2"}},
         {root.get(), 0, true, false, {"r", "", "", "b1"}},
-        {root.get(), 1, false, true, {"", "a1", "", "a2", "a3"}},     // armed at the last node, stays armed
-        {&a2, 0, false, true, {"a2", "a3"}},                           // one jump only
+        {root.get(), 1, false, true, {"", "a1", "", "a2", "a3"}}, // armed at the last node, stays armed
+        {&a2, 0, false, true, {"a2", "a3"}},                      // one jump only
         {&a2, 0, false, false, {"a2"}},
-        {&a, 1, true, false, {"", "a3", "a2"}},                        // into the second child, then wraps
+        {&a, 1, true, false, {"", "a3", "a2"}}, // into the second child, then wraps
     };
     for (const auto& c : cases) {
         visited.clear();
@@ -484,7 +478,7 @@ TEST(BranchTreeLayout, LevelsAndForks)
         {a.children[1].get(), 0, true, false, true, false},
         {&b, 0, true, false, true, false},
         {&c, 1, false, true, false, false},
-        {&c0, 0, true, true, false, false},  // first child below a two-node tree
+        {&c0, 0, true, true, false, false}, // first child below a two-node tree
         {&c00, 0, true, false, false, false},
     };
     for (const auto& t : cases) {

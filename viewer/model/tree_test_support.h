@@ -34,7 +34,9 @@ class OptionScope {
 public:
     OptionScope()
         : whiteFirst_(Options::Global().whiteFirst), branchMode_(Options::Global().branchMode),
-          autoSetMNinBranch_(Options::Global().viewOptions.autoSetMNinBranch) {}
+          autoSetMNinBranch_(Options::Global().viewOptions.autoSetMNinBranch)
+    {
+    }
     ~OptionScope()
     {
         Options::Global().whiteFirst = whiteFirst_;

@@ -28,12 +28,14 @@ std::size_t InsertPosition(int index, std::size_t count)
 
 bool HoldsAt(const autoreleaselist<Node>& nodes, int index, const Node* node)
 {
-    return index >= 0 && static_cast<std::size_t>(index) < nodes.size() && nodes[static_cast<std::size_t>(index)].get() == node;
+    return index >= 0 && static_cast<std::size_t>(index) < nodes.size() &&
+           nodes[static_cast<std::size_t>(index)].get() == node;
 }
 
 bool HoldsAt(const autoreleaselist<GameTree>& trees, int index, const GameTree* tree)
 {
-    return index >= 0 && static_cast<std::size_t>(index) < trees.size() && trees[static_cast<std::size_t>(index)].get() == tree;
+    return index >= 0 && static_cast<std::size_t>(index) < trees.size() &&
+           trees[static_cast<std::size_t>(index)].get() == tree;
 }
 
 void CopyProperties(const Node& from, Node& to)
@@ -225,9 +227,7 @@ std::int64_t ActionAddNode::Size() const
 
 // ---- ActionDeleteNode ----
 
-ActionDeleteNode::ActionDeleteNode(Node* node) : node(node)
-{
-}
+ActionDeleteNode::ActionDeleteNode(Node* node) : node(node) {}
 
 bool ActionDeleteNode::Do()
 {
@@ -320,9 +320,7 @@ std::int64_t ActionAddBranch::Size() const
 
 // ---- ActionDeleteBranch ----
 
-ActionDeleteBranch::ActionDeleteBranch(GameTree* branch) : branch(branch)
-{
-}
+ActionDeleteBranch::ActionDeleteBranch(GameTree* branch) : branch(branch) {}
 
 bool ActionDeleteBranch::Do()
 {
@@ -349,9 +347,7 @@ std::int64_t ActionDeleteBranch::Size() const
 
 // ---- ActionMergeBranch ----
 
-ActionMergeBranch::ActionMergeBranch(GameTree* branch) : branch(branch)
-{
-}
+ActionMergeBranch::ActionMergeBranch(GameTree* branch) : branch(branch) {}
 
 bool ActionMergeBranch::Do()
 {
@@ -478,8 +474,7 @@ std::int64_t ActionReplaceNode::Size() const
 
 // ---- ActionADProp ----
 
-ActionADProp::ActionADProp(std::unique_ptr<Property> property, Node* node)
-    : property(std::move(property)), node(node)
+ActionADProp::ActionADProp(std::unique_ptr<Property> property, Node* node) : property(std::move(property)), node(node)
 {
 }
 

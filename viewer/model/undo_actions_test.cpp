@@ -76,7 +76,8 @@ TEST_F(UndoTest, EveryActionAnnouncesItsChangesBeforeTheNewCurrentNode)
     };
     const Events board = {"OnBoardChanged"};
     const std::vector<Case> cases = {
-        {"add node", Path({}, 2),
+        {"add node",
+         Path({}, 2),
          [](UndoTest& t) {
              auto node = t.CommentNode(L"new");
              t.sink.Label(node.get(), "new");
@@ -85,7 +86,8 @@ TEST_F(UndoTest, EveryActionAnnouncesItsChangesBeforeTheNewCurrentNode)
          {"OnNodeAdded(new)", "OnBoardChanged", "OnCurrentNodeChanged(none,new,n2)", "OnStatusChanged"},
          {"OnNodeRemoving(new)", "OnNodeRemoved(root,3)", "OnBoardChanged", "OnCurrentNodeChanged(none,n2,none)",
           "OnStatusChanged"}},
-        {"add node before the root node", Path({}, 2),
+        {"add node before the root node",
+         Path({}, 2),
          [](UndoTest& t) {
              auto node = t.CommentNode(L"new");
              t.sink.Label(node.get(), "new");
@@ -95,31 +97,37 @@ TEST_F(UndoTest, EveryActionAnnouncesItsChangesBeforeTheNewCurrentNode)
           "OnStatusChanged"},
          {"OnNodeRemoving(new)", "OnNodeRemoved(root,0)", "OnDocumentChanged", "OnBoardChanged",
           "OnCurrentNodeChanged(none,n2,none)", "OnStatusChanged"}},
-        {"delete node", Path({}, 2),
+        {"delete node",
+         Path({}, 2),
          [](UndoTest& t) { return t.editor.DeleteNode(t.editor.GetCurrentNode()); },
          {"OnNodeRemoving(n2)", "OnNodeRemoved(root,2)", "OnBoardChanged", "OnCurrentNodeChanged(none,n1,n2)",
           "OnStatusChanged"},
          {"OnNodeAdded(n2)", "OnBoardChanged", "OnCurrentNodeChanged(none,n2,none)", "OnStatusChanged"}},
-        {"delete branch", Path({0}, 1),
+        {"delete branch",
+         Path({0}, 1),
          [](UndoTest& t) { return t.editor.DeleteBranch(t.editor.currentTree); },
          {"OnBranchRemoving(v0)", "OnBranchRemoved(root,0)", "OnBoardChanged", "OnCurrentNodeChanged(none,n4,v0n1)",
           "OnStatusChanged"},
          {"OnBranchAdded(v0)", "OnBoardChanged", "OnCurrentNodeChanged(none,v0n1,none)", "OnStatusChanged"}},
-        {"merge branch", Path({}, 4),
+        {"merge branch",
+         Path({}, 4),
          [](UndoTest& t) { return t.editor.MergeBranch(t.editor.root->children[1].get()); },
          {"OnTreeChanged(root)", "OnBoardChanged", "OnCurrentNodeChanged(none,n4,n4)", "OnStatusChanged"},
          {"OnTreeChanged(root)", "OnBoardChanged", "OnCurrentNodeChanged(none,n4,none)", "OnStatusChanged"}},
-        {"replace the root node", Path({}, 2),
+        {"replace the root node",
+         Path({}, 2),
          [](UndoTest& t) { return t.editor.ReplaceNode(t.editor.root->nodes[0].get(), t.CommentNode(L"x"), false); },
          {"OnNodeChanged(n0)", "OnDocumentChanged", "OnBoardChanged", "OnCurrentNodeChanged(none,n2,n2)",
           "OnStatusChanged"},
          {"OnNodeChanged(n0)", "OnDocumentChanged", "OnBoardChanged", "OnCurrentNodeChanged(none,n2,none)",
           "OnStatusChanged"}},
-        {"replace another node", Path({}, 2),
+        {"replace another node",
+         Path({}, 2),
          [](UndoTest& t) { return t.editor.ReplaceNode(t.editor.root->nodes[3].get(), t.CommentNode(L"x"), true); },
          {"OnNodeChanged(n3)", "OnBoardChanged", "OnCurrentNodeChanged(none,n3,n2)", "OnStatusChanged"},
          {"OnNodeChanged(n3)", "OnBoardChanged", "OnCurrentNodeChanged(none,n2,none)", "OnStatusChanged"}},
-        {"add a property", Path({}, 2),
+        {"add a property",
+         Path({}, 2),
          [](UndoTest& t) {
              auto tran = std::make_unique<Tran>();
              tran->nodeAfter = t.editor.GetCurrentNode();
@@ -128,7 +136,8 @@ TEST_F(UndoTest, EveryActionAnnouncesItsChangesBeforeTheNewCurrentNode)
          },
          {"OnNodeChanged(n2)", "OnBoardChanged", "OnCurrentNodeChanged(none,n2,n2)", "OnStatusChanged"},
          {"OnNodeChanged(n2)", "OnBoardChanged", "OnCurrentNodeChanged(none,n2,none)", "OnStatusChanged"}},
-        {"add a branch inside a sequence", Path({}, 2),
+        {"add a branch inside a sequence",
+         Path({}, 2),
          [](UndoTest& t) {
              auto tran = std::make_unique<Tran>();
              t.editor.AddBranchAction(*tran, t.NewBranch());
@@ -136,7 +145,8 @@ TEST_F(UndoTest, EveryActionAnnouncesItsChangesBeforeTheNewCurrentNode)
          },
          {"OnTreeChanged(root)", "OnBoardChanged", "OnCurrentNodeChanged(none,newn0,n2)", "OnStatusChanged"},
          {"OnTreeChanged(root)", "OnBoardChanged", "OnCurrentNodeChanged(none,n2,none)", "OnStatusChanged"}},
-        {"add a branch at the end of a sequence", Path({}, 4),
+        {"add a branch at the end of a sequence",
+         Path({}, 4),
          [](UndoTest& t) {
              auto tran = std::make_unique<Tran>();
              t.editor.AddBranchAction(*tran, t.NewBranch());
@@ -145,11 +155,15 @@ TEST_F(UndoTest, EveryActionAnnouncesItsChangesBeforeTheNewCurrentNode)
          {"OnBranchAdded(new)", "OnBoardChanged", "OnCurrentNodeChanged(none,newn0,n4)", "OnStatusChanged"},
          {"OnBranchRemoving(new)", "OnBranchRemoved(root,2)", "OnBoardChanged", "OnCurrentNodeChanged(none,n4,none)",
           "OnStatusChanged"}},
-        {"replace a variation", Path({}, 2),
-         [](UndoTest& t) { return t.editor.ReplaceBranch(t.editor.root->children[1].get(), t.NewBranch(), nullptr, true); },
+        {"replace a variation",
+         Path({}, 2),
+         [](UndoTest& t) {
+             return t.editor.ReplaceBranch(t.editor.root->children[1].get(), t.NewBranch(), nullptr, true);
+         },
          {"OnTreeChanged(root)", "OnBoardChanged", "OnCurrentNodeChanged(none,newn0,n2)", "OnStatusChanged"},
          {"OnTreeChanged(root)", "OnBoardChanged", "OnCurrentNodeChanged(none,n2,none)", "OnStatusChanged"}},
-        {"replace the record", Path({}, 2),
+        {"replace the record",
+         Path({}, 2),
          [](UndoTest& t) { return t.editor.ReplaceBranch(t.editor.root, t.NewBranch("(;SZ[9])"), nullptr, true); },
          {"OnDocumentChanged", "OnTreeChanged(new)", "OnBoardChanged", "OnCurrentNodeChanged(none,newn0,n2)",
           "OnStatusChanged"},
@@ -247,9 +261,9 @@ TEST_F(UndoTest, UndoAndRedoNeedEditModeAndAWritableRecord)
         bool tryPlay;
         bool allowed;
     };
-    for (const Case& c : {Case{MODE_EDIT, false, false, true}, Case{MODE_EDIT, true, false, false},
-                          Case{MODE_EDIT, true, true, true}, Case{MODE_COUNT_TERRITORY, false, false, false},
-                          Case{MODE_AUTO_REPLAY, false, false, false}}) {
+    for (const Case& c :
+         {Case{MODE_EDIT, false, false, true}, Case{MODE_EDIT, true, false, false}, Case{MODE_EDIT, true, true, true},
+          Case{MODE_COUNT_TERRITORY, false, false, false}, Case{MODE_AUTO_REPLAY, false, false, false}}) {
         editor.mode = c.mode;
         editor.readOnly = c.readOnly;
         editor.tryPlay = c.tryPlay;
@@ -270,10 +284,9 @@ TEST_F(UndoTest, AddingAVariationInsideASequenceSplitsIt)
     auto tran = std::make_unique<Tran>();
     editor.AddBranchAction(*tran, Parse("(;B[aa])"));
     ASSERT_TRUE(editor.Commit(std::move(tran)));
-    EXPECT_EQ(DescribeTree(*editor.root),
-              "(SZ=19:19 PB=Black; B=15,3; W=3,15"
-              "(B=15,15; W=3,3(B=9,9; W=9,10)(B=10,10; W=10,11))"
-              "(B=0,0))");
+    EXPECT_EQ(DescribeTree(*editor.root), "(SZ=19:19 PB=Black; B=15,3; W=3,15"
+                                          "(B=15,15; W=3,3(B=9,9; W=9,10)(B=10,10; W=10,11))"
+                                          "(B=0,0))");
     EXPECT_EQ(CurrentPath(editor), Path({1}, 0));
     EXPECT_EQ(editor.moveCount, 3);
 
@@ -402,7 +415,8 @@ TEST_F(UndoTest, ActionsThatFindNothingFailWithoutNotifying)
     GameTree* root = editor.root;
     Tran tran;
     tran.editor = &editor;
-    auto* addNode = static_cast<ActionAddNode*>(tran.Append(std::make_unique<ActionAddNode>(CommentNode(L"x"), root, 1)));
+    auto* addNode =
+        static_cast<ActionAddNode*>(tran.Append(std::make_unique<ActionAddNode>(CommentNode(L"x"), root, 1)));
     EXPECT_FALSE(addNode->Undo()); // not in the tree yet
     ASSERT_TRUE(addNode->Do());
     EXPECT_FALSE(addNode->Do());
@@ -479,12 +493,9 @@ TEST_F(UndoTest, TheUndoListIsTrimmedBySize)
         int firstKept; // the commit (from 0) now oldest in the list
     };
     const std::vector<Case> cases = {
-        {1'000'000, 10, 10, 0},
-        {1'000'000, 11, 5, 6},  // the eleventh commit drops six
-        {3'000'000, 4, 4, 0},
-        {3'000'000, 5, 4, 1},   // from the fifth commit on, one at a time
-        {3'000'000, 8, 4, 4},
-        {20'000'000, 4, 4, 0},  // fewer than three before the new one: nothing goes
+        {1'000'000, 10, 10, 0}, {1'000'000, 11, 5, 6}, // the eleventh commit drops six
+        {3'000'000, 4, 4, 0},   {3'000'000, 5, 4, 1},  // from the fifth commit on, one at a time
+        {3'000'000, 8, 4, 4},   {20'000'000, 4, 4, 0}, // fewer than three before the new one: nothing goes
         {20'000'000, 5, 4, 1},
     };
     for (const Case& c : cases) {
@@ -529,7 +540,8 @@ TEST_F(UndoTest, SizesAreMeasuredOnceAfterTheFirstDo)
     ASSERT_TRUE(editor.DeleteBranch(editor.currentTree));
     const Tran& tran = *editor.undoList.back();
     // Transaction 52, the action 24 and the variation it holds.
-    EXPECT_EQ(tran.size, 52 + 24 + static_cast<std::int64_t>(static_cast<ActionDeleteBranch&>(*tran.actions[0]).branch->Size()));
+    EXPECT_EQ(tran.size,
+              52 + 24 + static_cast<std::int64_t>(static_cast<ActionDeleteBranch&>(*tran.actions[0]).branch->Size()));
     EXPECT_EQ(editor.undoTotal, tran.size);
     ASSERT_TRUE(editor.Undo());
     ASSERT_TRUE(editor.Redo());

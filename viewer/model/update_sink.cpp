@@ -62,34 +62,73 @@ void UpdateSink::Relay(Notify&& notify)
     }
 }
 
-void UpdateSink::OnReserved() { Relay([](UpdateSink& s) { s.OnReserved(); }); }
-void UpdateSink::OnStatusChanged() { Relay([](UpdateSink& s) { s.OnStatusChanged(); }); }
-void UpdateSink::OnDocumentChanged() { Relay([](UpdateSink& s) { s.OnDocumentChanged(); }); }
-void UpdateSink::OnBoardChanged() { Relay([](UpdateSink& s) { s.OnBoardChanged(); }); }
-void UpdateSink::OnScoreChanged() { Relay([](UpdateSink& s) { s.OnScoreChanged(); }); }
-void UpdateSink::OnOptionsChanged() { Relay([](UpdateSink& s) { s.OnOptionsChanged(); }); }
+void UpdateSink::OnReserved()
+{
+    Relay([](UpdateSink& s) { s.OnReserved(); });
+}
+void UpdateSink::OnStatusChanged()
+{
+    Relay([](UpdateSink& s) { s.OnStatusChanged(); });
+}
+void UpdateSink::OnDocumentChanged()
+{
+    Relay([](UpdateSink& s) { s.OnDocumentChanged(); });
+}
+void UpdateSink::OnBoardChanged()
+{
+    Relay([](UpdateSink& s) { s.OnBoardChanged(); });
+}
+void UpdateSink::OnScoreChanged()
+{
+    Relay([](UpdateSink& s) { s.OnScoreChanged(); });
+}
+void UpdateSink::OnOptionsChanged()
+{
+    Relay([](UpdateSink& s) { s.OnOptionsChanged(); });
+}
 
 void UpdateSink::OnCurrentNodeChanged(UpdateSink* origin, Node* newNode, Node* oldNode)
 {
     Relay([=](UpdateSink& s) { s.OnCurrentNodeChanged(origin, newNode, oldNode); });
 }
 
-void UpdateSink::OnBranchAdded(GameTree* branch) { Relay([=](UpdateSink& s) { s.OnBranchAdded(branch); }); }
-void UpdateSink::OnBranchRemoving(GameTree* branch) { Relay([=](UpdateSink& s) { s.OnBranchRemoving(branch); }); }
+void UpdateSink::OnBranchAdded(GameTree* branch)
+{
+    Relay([=](UpdateSink& s) { s.OnBranchAdded(branch); });
+}
+void UpdateSink::OnBranchRemoving(GameTree* branch)
+{
+    Relay([=](UpdateSink& s) { s.OnBranchRemoving(branch); });
+}
 
 void UpdateSink::OnBranchRemoved(GameTree* parent, int index)
 {
     Relay([=](UpdateSink& s) { s.OnBranchRemoved(parent, index); });
 }
 
-void UpdateSink::OnTreeChanged(GameTree* tree) { Relay([=](UpdateSink& s) { s.OnTreeChanged(tree); }); }
-void UpdateSink::OnNodeAdded(Node* node) { Relay([=](UpdateSink& s) { s.OnNodeAdded(node); }); }
-void UpdateSink::OnNodeRemoving(Node* node) { Relay([=](UpdateSink& s) { s.OnNodeRemoving(node); }); }
+void UpdateSink::OnTreeChanged(GameTree* tree)
+{
+    Relay([=](UpdateSink& s) { s.OnTreeChanged(tree); });
+}
+void UpdateSink::OnNodeAdded(Node* node)
+{
+    Relay([=](UpdateSink& s) { s.OnNodeAdded(node); });
+}
+void UpdateSink::OnNodeRemoving(Node* node)
+{
+    Relay([=](UpdateSink& s) { s.OnNodeRemoving(node); });
+}
 
 void UpdateSink::OnNodeRemoved(GameTree* tree, int index)
 {
     Relay([=](UpdateSink& s) { s.OnNodeRemoved(tree, index); });
 }
 
-void UpdateSink::OnNodeChanged(Node* node) { Relay([=](UpdateSink& s) { s.OnNodeChanged(node); }); }
-void UpdateSink::OnBoardClicked(int x, int y) { Relay([=](UpdateSink& s) { s.OnBoardClicked(x, y); }); }
+void UpdateSink::OnNodeChanged(Node* node)
+{
+    Relay([=](UpdateSink& s) { s.OnNodeChanged(node); });
+}
+void UpdateSink::OnBoardClicked(int x, int y)
+{
+    Relay([=](UpdateSink& s) { s.OnBoardClicked(x, y); });
+}

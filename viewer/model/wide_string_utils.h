@@ -23,4 +23,7 @@ std::wstring RelativePath(std::wstring_view path, std::wstring_view base);
 // The part before the last separator (and before a separator doubled there); empty without one.
 std::wstring ParentFolder(std::wstring_view path);
 
-inline bool IsPathSeparator(wchar_t c) { return c == L'\\' || c == L'/'; }
+inline bool IsPathSeparator(wchar_t c)
+{
+    return c == L'\\' || c == L'/';
+}

@@ -8,8 +8,7 @@
 #include "viewer/ui/app_strings.h"
 #include "viewer/ui/command_ids.h"
 
-CAboutDlg::CAboutDlg(wxWindow* parent)
-    : wxDialog(parent, wxID_ANY, wxString(L"About " + LoadAppString(IDS_APP_TITLE)))
+CAboutDlg::CAboutDlg(wxWindow* parent) : wxDialog(parent, wxID_ANY, wxString(L"About " + LoadAppString(IDS_APP_TITLE)))
 {
     if (auto caption = AppStrings().DialogText(kTemplateId, 0))
         SetTitle(wxString(*caption));

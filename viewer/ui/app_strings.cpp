@@ -12,4 +12,7 @@ platform::StringTable& AppStrings()
     return *table;
 }
 
-std::wstring LoadAppString(std::uint32_t id) { return AppStrings().Get(id); }
+std::wstring LoadAppString(std::uint32_t id)
+{
+    return AppStrings().Get(id);
+}

@@ -37,8 +37,7 @@ wxFont CellHeightFont(wxDC& dc, int height, wxFontWeight weight)
 } // namespace
 
 CBoardDrawer::CBoardDrawer()
-    : randomEngine(static_cast<std::mt19937::result_type>(
-          std::chrono::steady_clock::now().time_since_epoch().count()))
+    : randomEngine(static_cast<std::mt19937::result_type>(std::chrono::steady_clock::now().time_since_epoch().count()))
 {
     ReloadOptions();
 }
@@ -70,8 +69,8 @@ void CBoardDrawer::Layout(const RECT& rect)
         const std::size_t size = static_cast<std::size_t>(std::max(editor->cx, 0)) * std::max(editor->cy, 0);
         if (randomTable.size() != size) {
             // A new board size draws new variants; the same size keeps them from paint to paint.
-            randomEngine.seed(static_cast<std::mt19937::result_type>(
-                std::chrono::steady_clock::now().time_since_epoch().count()));
+            randomEngine.seed(
+                static_cast<std::mt19937::result_type>(std::chrono::steady_clock::now().time_since_epoch().count()));
             randomTable.resize(size);
             for (int& entry : randomTable)
                 entry = static_cast<int>(randomEngine() & 0x7FFFFFFF);
@@ -207,19 +206,22 @@ GoMarker* CBoardDrawer::PrepareMarker(int type, int variant, int pitch, COLORREF
     }
 
     switch (type) {
-    case 0: case 1: case 2: case 3: case 7:
-        glyph->SetInk(ink);
-        break;
-    case 4: case 12: case 14:
-        glyph->SetInk(0);
-        break;
-    case 5: case 13: case 15:
-        glyph->SetInk(0xFFFFFF);
-        break;
-    case 6:
-        glyph->SetInk(variant == ON_BLACK_STONE ? options.focusColor : options.focusColorW);
-        break;
-    case 8: case 9: case 10: case 11: {
+    case 0:
+    case 1:
+    case 2:
+    case 3:
+    case 7: glyph->SetInk(ink); break;
+    case 4:
+    case 12:
+    case 14: glyph->SetInk(0); break;
+    case 5:
+    case 13:
+    case 15: glyph->SetInk(0xFFFFFF); break;
+    case 6: glyph->SetInk(variant == ON_BLACK_STONE ? options.focusColor : options.focusColorW); break;
+    case 8:
+    case 9:
+    case 10:
+    case 11: {
         const bool black = type == 8 || type == 10;
         auto* stone = static_cast<GoMarkerStone*>(glyph);
         stone->SetStonePicture(&stonePictures[black ? 0 : 1]);
@@ -228,8 +230,7 @@ GoMarker* CBoardDrawer::PrepareMarker(int type, int variant, int pitch, COLORREF
             stone->SetVariant(RandomCount(black), index);
         break;
     }
-    default:
-        return glyph;
+    default: return glyph;
     }
     glyph->SetBackground(background);
     glyph->SetPitch(pitch);

@@ -174,9 +174,9 @@ TEST_F(BoardDrawerTest, GlyphColoursByBackgroundVariant)
         {0, 0, 0, 0, 0xFFFFFF, 0x262626}, // white marker on a shaded black stone
         {1, 0, 0, 0, 0xFFFFFF, 0},        // ... on a flat black stone
         {2, 0, 1, 0, 0xFFFFFF, 0},
-        {0, 0, 3, 1, 0, 0xDEDEDE},        // black marker on a shaded white stone
+        {0, 0, 3, 1, 0, 0xDEDEDE}, // black marker on a shaded white stone
         {0, 2, 2, 1, 0, 0xFFFFFF},
-        {0, 0, 7, 2, 0, tone},            // star point on the board
+        {0, 0, 7, 2, 0, tone}, // star point on the board
         {0, 0, 4, 2, 0, tone},
         {0, 0, 5, 2, 0xFFFFFF, tone},
         {0, 0, 13, 2, 0xFFFFFF, tone},

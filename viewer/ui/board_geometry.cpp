@@ -38,8 +38,7 @@ void TurnPoint(int turns, int width, int height, int& x, int& y)
         x = Y;
         y = width - 1 - X;
         break;
-    default:
-        break;
+    default: break;
     }
 }
 

@@ -11,13 +11,13 @@
 
 // The result of one layout. Rectangles are left, top, right, bottom; right and bottom exclusive.
 struct BoardLayout {
-    RECT client{};    // the rectangle laid out
-    RECT strip{};     // the comment strip at the right; left == right when there is none
-    int originX = 0;  // centre pixel of display point (0, 0)
+    RECT client{};   // the rectangle laid out
+    RECT strip{};    // the comment strip at the right; left == right when there is none
+    int originX = 0; // centre pixel of display point (0, 0)
     int originY = 0;
-    int pitchX = 1;   // both pitches are always equal and at least 1
+    int pitchX = 1; // both pitches are always equal and at least 1
     int pitchY = 1;
-    RECT boardRect{}; // the board surface around the grid
+    RECT boardRect{};        // the board surface around the grid
     int coordGap = 0;        // between the board surface and the coordinate labels
     int coordPointSize = 10; // coordinate font size in tenths of a point
 };

@@ -148,12 +148,10 @@ TEST(BoardGeometry, ForwardTransformExamples)
         int x, y, X, Y;
     };
     const Case cases[] = {
-        {19, 13, 1, false, false, 0, 0, 12, 0},   // a quarter turn clockwise puts the top left at the top right
-        {19, 13, 2, false, false, 0, 0, 18, 12},
-        {19, 13, 3, false, false, 0, 0, 0, 18},
-        {19, 19, 0, true, false, 2, 5, 16, 5},
-        {19, 19, 0, false, true, 2, 5, 2, 13},
-        {19, 13, 1, true, false, 0, 0, 0, 0},     // turned, then mirrored on the 13 display columns
+        {19, 13, 1, false, false, 0, 0, 12, 0}, // a quarter turn clockwise puts the top left at the top right
+        {19, 13, 2, false, false, 0, 0, 18, 12}, {19, 13, 3, false, false, 0, 0, 0, 18},
+        {19, 19, 0, true, false, 2, 5, 16, 5},   {19, 19, 0, false, true, 2, 5, 2, 13},
+        {19, 13, 1, true, false, 0, 0, 0, 0}, // turned, then mirrored on the 13 display columns
         {19, 19, 0, false, false, 7, 11, 7, 11},
     };
     for (const Case& c : cases) {
@@ -174,11 +172,11 @@ TEST(BoardGeometry, HitTestSplitsHalfWayBetweenLines)
         {124, 39, -1, 0}, // 15 px left of the first line (pitch 29): off the board
         {125, 39, 0, 0},  // 14 px left: on it
         {139, 39, 0, 0},
-        {153, 53, 0, 0},   // 14 px past: still the first line
-        {154, 54, 1, 1},   // 15 px past: the next one
+        {153, 53, 0, 0}, // 14 px past: still the first line
+        {154, 54, 1, 1}, // 15 px past: the next one
         {661, 561, 18, 18},
         {139 + 19 * 29 - 15, 39, 18, 0},
-        {139 + 19 * 29 - 14, 39, 19, 0},   // beyond the last line
+        {139 + 19 * 29 - 14, 39, 19, 0}, // beyond the last line
         {139, 39 - 15, 0, -1},
     };
     for (const Case& c : cases) {
@@ -267,9 +265,8 @@ TEST(BoardGeometry, EveryLabelNamesTheBoardLineItSitsOn)
 TEST(BoardGeometry, StarPoints)
 {
     const auto sorted = [](std::vector<BoardPoint> v) {
-        std::sort(v.begin(), v.end(), [](const BoardPoint& a, const BoardPoint& b) {
-            return a.x != b.x ? a.x < b.x : a.y < b.y;
-        });
+        std::sort(v.begin(), v.end(),
+                  [](const BoardPoint& a, const BoardPoint& b) { return a.x != b.x ? a.x < b.x : a.y < b.y; });
         return v;
     };
     using P = std::vector<BoardPoint>;

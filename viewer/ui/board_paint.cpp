@@ -239,7 +239,8 @@ void CBoardDrawer::DrawStone(wxDC& dc, int x, int y, bool isDisplay, int moveNum
     int index = 0;
     if (glyph == 10 || glyph == 11) {
         const long long i = static_cast<long long>(x) + static_cast<long long>(y) * editor->cx;
-        const int entry = i >= 0 && i < static_cast<long long>(randomTable.size()) ? randomTable[static_cast<std::size_t>(i)] : 0;
+        const int entry =
+            i >= 0 && i < static_cast<long long>(randomTable.size()) ? randomTable[static_cast<std::size_t>(i)] : 0;
         const int count = std::max(isBlack ? options.stoneRandomCountB : options.stoneRandomCountW, 1);
         index = entry % count;
     }
@@ -421,8 +422,8 @@ void CBoardDrawer::DrawCommentStrip(wxDC& dc)
     }
 }
 
-int CBoardDrawer::DrawOccupiedMoveList(wxDC& dc, const std::vector<FigureStone>& list, int firstColumn,
-                                       int lastColumn, int bottomRow)
+int CBoardDrawer::DrawOccupiedMoveList(wxDC& dc, const std::vector<FigureStone>& list, int firstColumn, int lastColumn,
+                                       int bottomRow)
 {
     const ListPlacement placement =
         PlaceOccupiedMoveList(options, *editor, list, firstColumn, lastColumn, bottomRow, Rows(), printing);
@@ -456,7 +457,8 @@ void CBoardDrawer::ReloadOptions()
             } else {
                 // The cached glyphs of this picture show the old one until rendered again.
                 const int type = (style == 3 ? 8 : 10) + (black ? 0 : 1);
-                const int count = style == 3 ? 1 : std::max(black ? options.stoneRandomCountB : options.stoneRandomCountW, 1);
+                const int count =
+                    style == 3 ? 1 : std::max(black ? options.stoneRandomCountB : options.stoneRandomCountW, 1);
                 for (int i = 0; i < count; ++i)
                     if (GoMarker* glyph = GetMarker(type, ON_BOARD, i, false))
                         glyph->valid = false;
@@ -544,7 +546,8 @@ bool CBoardDrawer::PrepareBoardBitmap(wxDC& dc)
     boardSurface.dc.SelectObject(boardSurface.bitmap);
     boardSurface.width = image.GetWidth();
     boardSurface.height = image.GetHeight();
-    boardPictureColour = RGB(static_cast<int>(sumR / count), static_cast<int>(sumG / count), static_cast<int>(sumB / count));
+    boardPictureColour =
+        RGB(static_cast<int>(sumR / count), static_cast<int>(sumG / count), static_cast<int>(sumB / count));
 
     platform::AppProfile(kValdrinCompany, kValdrinApplication)
         .WriteInt(L"Performance", L"CBoardDrawer::PrepareBoardBitmap", static_cast<int>(TickCountMs() - start));

@@ -51,7 +51,8 @@ std::vector<RECT> GridCutCells(const ViewOptions& options, const GoBoard& board,
             if (!entry)
                 continue;
             const int kind = entry->kind;
-            const bool marker = options.showMarkers && ((kind >= MARKUP_CIRCLE && kind <= MARKUP_CROSS) || kind == MARKUP_LABEL);
+            const bool marker =
+                options.showMarkers && ((kind >= MARKUP_CIRCLE && kind <= MARKUP_CROSS) || kind == MARKUP_LABEL);
             const bool hint = kind == MARKUP_NEXT_MOVE && options.showNextMoves && !printing;
             if (!marker && !hint)
                 continue;
@@ -74,8 +75,8 @@ void ExtendRectToPoint(RECT& rect, int x, int y)
     rect.bottom = std::max<LONG>(rect.bottom, y);
 }
 
-CropArea ComputeCropArea(const ViewOptions& options, const GoBoard& board, const BoardLayout& layout,
-                         const RECT& full, bool crop)
+CropArea ComputeCropArea(const ViewOptions& options, const GoBoard& board, const BoardLayout& layout, const RECT& full,
+                         bool crop)
 {
     const int cx = board.cx, cy = board.cy;
     RECT u{0, 0, cx - 1, cy - 1};
@@ -134,8 +135,8 @@ CropArea ComputeCropArea(const ViewOptions& options, const GoBoard& board, const
 }
 
 ListPlacement PlaceOccupiedMoveList(const ViewOptions& options, const GoBoard& board,
-                                    const std::vector<FigureStone>& list, int first, int last, int bottom,
-                                    int rows, bool printing)
+                                    const std::vector<FigureStone>& list, int first, int last, int bottom, int rows,
+                                    bool printing)
 {
     int r = bottom + 2;
     if (bottom == rows - 1)

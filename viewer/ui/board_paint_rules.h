@@ -28,11 +28,11 @@ struct CropArea {
     RECT crop{}; // pixels, right and bottom exclusive
 };
 // The used area of the board (the whole board without crop) and the pixel rectangle to keep.
-CropArea ComputeCropArea(const ViewOptions& options, const GoBoard& board, const BoardLayout& layout,
-                         const RECT& full, bool crop);
+CropArea ComputeCropArea(const ViewOptions& options, const GoBoard& board, const BoardLayout& layout, const RECT& full,
+                         bool crop);
 
 struct ListCell {
-    int entry = 0; // index into the list
+    int entry = 0;  // index into the list
     int column = 0; // display column of the stone; its point name goes one column right
     int row = 0;
 };
@@ -44,5 +44,5 @@ struct ListPlacement {
 // `first`, two columns an entry, wrapping at `last`, starting under `bottom` (or under the
 // coordinates when the used area reaches the last row).
 ListPlacement PlaceOccupiedMoveList(const ViewOptions& options, const GoBoard& board,
-                                    const std::vector<FigureStone>& list, int first, int last, int bottom,
-                                    int rows, bool printing);
+                                    const std::vector<FigureStone>& list, int first, int last, int bottom, int rows,
+                                    bool printing);

@@ -38,17 +38,12 @@ TEST_F(PaintRulesTest, MoveNumbers)
         int shown;
     };
     const Case cases[] = {
-        {false, 10000, false, 0, 0, 5, -1},  // numbering off
-        {true, 10000, false, 0, 0, 5, 5},
-        {true, 10000, false, 0, 0, 0, -1},   // setup stones never carry one
-        {true, 1, false, 0, 0, 20, 20},      // only the last move
-        {true, 1, false, 0, 0, 19, -1},
-        {true, 3, false, 0, 0, 18, 18},
-        {true, 3, false, 0, 0, 17, -1},
-        {true, 10000, true, 10, 1, 9, -1},   // before the renumbering start
-        {true, 10000, true, 10, 1, 10, 1},
-        {true, 10000, true, 10, 1, 15, 6},
-        {true, 10000, true, 10, 101, 12, 103},
+        {false, 10000, false, 0, 0, 5, -1},                                    // numbering off
+        {true, 10000, false, 0, 0, 5, 5},   {true, 10000, false, 0, 0, 0, -1}, // setup stones never carry one
+        {true, 1, false, 0, 0, 20, 20},                                        // only the last move
+        {true, 1, false, 0, 0, 19, -1},     {true, 3, false, 0, 0, 18, 18},    {true, 3, false, 0, 0, 17, -1},
+        {true, 10000, true, 10, 1, 9, -1}, // before the renumbering start
+        {true, 10000, true, 10, 1, 10, 1},  {true, 10000, true, 10, 1, 15, 6}, {true, 10000, true, 10, 101, 12, 103},
     };
     for (const Case& c : cases) {
         options.showMoveNumber = c.show;
@@ -68,12 +63,9 @@ TEST_F(PaintRulesTest, MoveNumbers)
         int first;
     };
     const First firsts[] = {
-        {false, 1, false, 0, 10000},
-        {true, 10000, false, 0, 0}, // negative becomes 0
-        {true, 5, false, 0, 16},
-        {true, 5, true, 18, 18},    // raised to the renumbering start
-        {true, 5, true, 12, 16},
-        {true, 5, true, 16, 16},
+        {false, 1, false, 0, 10000}, {true, 10000, false, 0, 0}, // negative becomes 0
+        {true, 5, false, 0, 16},     {true, 5, true, 18, 18},    // raised to the renumbering start
+        {true, 5, true, 12, 16},     {true, 5, true, 16, 16},
     };
     for (const First& f : firsts) {
         options.showMoveNumber = f.show;
@@ -166,13 +158,13 @@ TEST_F(PaintRulesTest, CropArea)
         RECT used;
     };
     const Case cases[] = {
-        {"(;SZ[19])", 0, {0, 0, 18, 18}},                               // empty board: all of it
-        {"(;SZ[19];B[dd])", 0, {0, 0, 3, 3}},                           // one stone at (3,3)
-        {"(;SZ[19]AB[cc][qf])", 0, {0, 0, 18, 5}},                      // columns 2..16, rows 2..5
-        {"(;SZ[19]AB[pd])", 0, {15, 0, 18, 3}},                         // top right corner
-        {"(;SZ[19]AB[jj])", 0, {0, 0, 9, 9}},                           // centre: ties go left and up
-        {"(;SZ[19]AB[pd])", 1, {15, 15, 18, 18}},                       // turned with the board
-        {"(;SZ[19]CR[dp])", 0, {0, 15, 3, 18}},                         // a marker counts
+        {"(;SZ[19])", 0, {0, 0, 18, 18}},          // empty board: all of it
+        {"(;SZ[19];B[dd])", 0, {0, 0, 3, 3}},      // one stone at (3,3)
+        {"(;SZ[19]AB[cc][qf])", 0, {0, 0, 18, 5}}, // columns 2..16, rows 2..5
+        {"(;SZ[19]AB[pd])", 0, {15, 0, 18, 3}},    // top right corner
+        {"(;SZ[19]AB[jj])", 0, {0, 0, 9, 9}},      // centre: ties go left and up
+        {"(;SZ[19]AB[pd])", 1, {15, 15, 18, 18}},  // turned with the board
+        {"(;SZ[19]CR[dp])", 0, {0, 15, 3, 18}},    // a marker counts
     };
     for (const Case& c : cases) {
         Open(c.sgf);

@@ -143,10 +143,8 @@ TEST_F(ScreenPaintTest, MarkupCutsTheGridAndScoreMarks)
         COLORREF lineAboveCentre; // (x, y - 8): inside the cut, outside the glyph
     };
     const Case cases[] = {
-        {"(;SZ[19]CR[jj])", kBoard},
-        {"(;SZ[19]MA[jj])", kBoard},
-        {"(;SZ[19]LB[jj:-])", kBoard},
-        {"(;SZ[19]TB[jj])", 0}, // territory marks leave the line
+        {"(;SZ[19]CR[jj])", kBoard},   {"(;SZ[19]MA[jj])", kBoard},
+        {"(;SZ[19]LB[jj:-])", kBoard}, {"(;SZ[19]TB[jj])", 0}, // territory marks leave the line
         {"(;SZ[19]TW[jj])", 0},
     };
     for (const Case& c : cases) {
@@ -273,7 +271,9 @@ TEST_F(BoardPictureTest, BrightnessAverageAndTiles)
 
     // The time it took is kept in the store.
     platform::SettingsStore store(temp / "config/brisvane/registry.reg");
-    EXPECT_GE(platform::AppProfile(L"Brisvane", L"Valdrin", store).GetInt(L"Performance", L"CBoardDrawer::PrepareBoardBitmap", -1), 0);
+    EXPECT_GE(platform::AppProfile(L"Brisvane", L"Valdrin", store)
+                  .GetInt(L"Performance", L"CBoardDrawer::PrepareBoardBitmap", -1),
+              0);
 }
 
 TEST_F(BoardPictureTest, MissingPictures)

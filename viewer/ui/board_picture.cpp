@@ -4,9 +4,9 @@
 
 #include <FreeImage.h>
 
-#include "viewer/ui/board_picture.h"
 #include "platform/file_system.h"
 #include "platform/utf_convert.h"
+#include "viewer/ui/board_picture.h"
 #include "viewer/ui/image_file.h"
 
 namespace {

@@ -25,7 +25,10 @@ constexpr UINT kUndoMessageType = 0x11000030;
 constexpr UINT kUndoMessageId = 60020;
 constexpr UINT kPassTextId = 60163;
 
-int StoneCursor(bool blackToPlay) { return blackToPlay ? CURSOR_BLACK : CURSOR_WHITE; }
+int StoneCursor(bool blackToPlay)
+{
+    return blackToPlay ? CURSOR_BLACK : CURSOR_WHITE;
+}
 
 int ToolCursor(int tool, bool blackToPlay)
 {
@@ -57,8 +60,14 @@ wxCursor MakeBoardCursor(int id)
         dc.SetPen(wxPen(*wxBLACK, 2));
         dc.SetBrush(*wxTRANSPARENT_BRUSH);
         switch (id) {
-        case CURSOR_BLACK: dc.SetBrush(*wxBLACK_BRUSH); dc.DrawCircle(c, 7); break;
-        case CURSOR_WHITE: dc.SetBrush(*wxWHITE_BRUSH); dc.DrawCircle(c, 7); break;
+        case CURSOR_BLACK:
+            dc.SetBrush(*wxBLACK_BRUSH);
+            dc.DrawCircle(c, 7);
+            break;
+        case CURSOR_WHITE:
+            dc.SetBrush(*wxWHITE_BRUSH);
+            dc.DrawCircle(c, 7);
+            break;
         case CURSOR_CIRCLE: dc.DrawCircle(c, 6); break;
         case CURSOR_SQUARE: dc.DrawRectangle(c.x - 6, c.y - 6, 13, 13); break;
         case CURSOR_TRIANGLE: {
@@ -70,7 +79,10 @@ wxCursor MakeBoardCursor(int id)
             dc.DrawLine(c.x - 6, c.y - 6, c.x + 7, c.y + 7);
             dc.DrawLine(c.x + 6, c.y - 6, c.x - 7, c.y + 7);
             break;
-        case CURSOR_LABEL: dc.SetFont(*wxNORMAL_FONT); dc.DrawText("A", c.x - 4, c.y - 8); break;
+        case CURSOR_LABEL:
+            dc.SetFont(*wxNORMAL_FONT);
+            dc.DrawText("A", c.x - 4, c.y - 8);
+            break;
         case CURSOR_ERASE:
         case CURSOR_DELETE_MARKER:
             dc.SetBrush(*wxWHITE_BRUSH);
@@ -82,7 +94,10 @@ wxCursor MakeBoardCursor(int id)
             dc.DrawCircle(c, 7);
             dc.DrawLine(c.x - 5, c.y - 5, c.x + 5, c.y + 5);
             break;
-        case CURSOR_COUNT: dc.SetBrush(*wxBLACK_BRUSH); dc.DrawRectangle(c.x - 4, c.y - 4, 9, 9); break;
+        case CURSOR_COUNT:
+            dc.SetBrush(*wxBLACK_BRUSH);
+            dc.DrawRectangle(c.x - 4, c.y - 4, 9, 9);
+            break;
         case CURSOR_FIND_MOVE:
             dc.DrawCircle(c.x - 2, c.y - 2, 5);
             dc.DrawLine(c.x + 2, c.y + 2, c.x + 8, c.y + 8);
@@ -105,7 +120,7 @@ const wxCursor& CursorFor(int id)
     static std::map<int, wxCursor> cache;
     auto it = cache.find(id);
     if (it == cache.end()) {
-        wxCursor cursor = id == CURSOR_ARROW ? wxCursor(wxCURSOR_ARROW)
+        wxCursor cursor = id == CURSOR_ARROW  ? wxCursor(wxCURSOR_ARROW)
                           : id == CURSOR_WAIT ? wxCursor(wxCURSOR_WAIT)
                                               : MakeBoardCursor(id);
         it = cache.emplace(id, cursor).first;
@@ -179,8 +194,8 @@ int WheelSteps::Add(int delta)
     return command;
 }
 
-bool IsSecondPress(long previousTime, const wxPoint& previous, long time, const wxPoint& point, int maxMs,
-                   int maxDx, int maxDy)
+bool IsSecondPress(long previousTime, const wxPoint& previous, long time, const wxPoint& point, int maxMs, int maxDx,
+                   int maxDy)
 {
     const long elapsed = time - previousTime;
     return elapsed >= 0 && elapsed <= maxMs && std::abs(point.x - previous.x) <= maxDx &&
@@ -230,9 +245,15 @@ CVrnView::~CVrnView()
     timer_.Stop();
 }
 
-GoEditor* CVrnView::Editor() const { return dynamic_cast<GoEditor*>(source); }
+GoEditor* CVrnView::Editor() const
+{
+    return dynamic_cast<GoEditor*>(source);
+}
 
-BoardPoint CVrnView::HitTest(const wxPoint& client) const { return drawer.PixelToPoint(client.x, client.y); }
+BoardPoint CVrnView::HitTest(const wxPoint& client) const
+{
+    return drawer.PixelToPoint(client.x, client.y);
+}
 
 void CVrnView::OnPrepareDC()
 {
@@ -263,7 +284,10 @@ bool CVrnView::SaveBoardAsPicture(const std::wstring& path, int width, bool show
     return saved;
 }
 
-void CVrnView::OnBoardChanged() { Refresh(false); }
+void CVrnView::OnBoardChanged()
+{
+    Refresh(false);
+}
 
 void CVrnView::OnOptionsChanged()
 {
@@ -319,8 +343,8 @@ void CVrnView::OnRightUp(wxMouseEvent& event)
 
 void CVrnView::ShowPopupMenu()
 {
-    wxFrame* frame = theMainFrame ? static_cast<wxFrame*>(theMainFrame)
-                                  : wxDynamicCast(wxGetTopLevelParent(this), wxFrame);
+    wxFrame* frame =
+        theMainFrame ? static_cast<wxFrame*>(theMainFrame) : wxDynamicCast(wxGetTopLevelParent(this), wxFrame);
     wxMenu menu;
     for (const PopupEntry& entry : BoardPopupEntries(frame ? frame->GetMenuBar() : nullptr)) {
         if (entry.id == 0)
@@ -363,8 +387,7 @@ void CVrnView::OnWheel(wxMouseEvent& event)
 
 void CVrnView::PostCommand(int id)
 {
-    wxWindow* target = theMainFrame ? static_cast<wxWindow*>(theMainFrame)
-                                    : wxGetTopLevelParent(this);
+    wxWindow* target = theMainFrame ? static_cast<wxWindow*>(theMainFrame) : wxGetTopLevelParent(this);
     if (target)
         wxQueueEvent(target->GetEventHandler(), new wxCommandEvent(wxEVT_MENU, id));
 }
@@ -392,9 +415,15 @@ void CVrnView::OnSetCursor(wxSetCursorEvent& event)
     event.SetCursor(CursorFor(CursorIdAt(wxPoint(event.GetX(), event.GetY()))));
 }
 
-void CVrnView::StartReplayTimer(int seconds) { timer_.Start(std::max(seconds, 1) * 1000); }
+void CVrnView::StartReplayTimer(int seconds)
+{
+    timer_.Start(std::max(seconds, 1) * 1000);
+}
 
-void CVrnView::StopReplayTimer() { timer_.Stop(); }
+void CVrnView::StopReplayTimer()
+{
+    timer_.Stop();
+}
 
 void CVrnView::OnReplayTick()
 {
@@ -407,7 +436,10 @@ void CVrnView::OnReplayTick()
     }
 }
 
-void CVrnView::OnTimer(wxTimerEvent&) { OnReplayTick(); }
+void CVrnView::OnTimer(wxTimerEvent&)
+{
+    OnReplayTick();
+}
 
 void ForwardWheelToBoardView(wxMouseEvent& event)
 {

@@ -61,8 +61,8 @@ private:
 };
 
 // A press that is the second press of a double click: close enough in time and place to the one before.
-bool IsSecondPress(long previousTime, const wxPoint& previous, long time, const wxPoint& point, int maxMs,
-                   int maxDx, int maxDy);
+bool IsSecondPress(long previousTime, const wxPoint& previous, long time, const wxPoint& point, int maxMs, int maxDx,
+                   int maxDy);
 
 // An entry of the board's popup menu: id 0 is a separator.
 struct PopupEntry {

@@ -59,7 +59,8 @@ TEST(BoardCursor, EveryRuleYieldsItsCursor)
     };
     int row = 0;
     for (const Case& c : cases) {
-        const CursorState state{c.mode, c.tool, c.readOnly, c.tryPlay, c.thinking, c.blackToPlay, c.onBoard, c.occupied};
+        const CursorState state{c.mode,     c.tool,        c.readOnly, c.tryPlay,
+                                c.thinking, c.blackToPlay, c.onBoard,  c.occupied};
         EXPECT_EQ(BoardCursorId(state), c.expected) << "row " << row;
         ++row;
     }
@@ -124,7 +125,8 @@ TEST(BoardPopup, EntriesTakeTheMenuBarTexts)
     bar->Append(view, "&View");
 
     const std::vector<PopupEntry> entries = BoardPopupEntries(bar);
-    const std::vector<int> ids = {32793, 32780, 32830, 32778, 32880, 0, 32833, 32834, 32835, 32836, 32837, 32857, 0, 32928};
+    const std::vector<int> ids = {32793, 32780, 32830, 32778, 32880, 0, 32833,
+                                  32834, 32835, 32836, 32837, 32857, 0, 32928};
     ASSERT_EQ(entries.size(), ids.size());
     for (std::size_t i = 0; i < ids.size(); ++i)
         EXPECT_EQ(entries[i].id, ids[i]);
@@ -297,8 +299,14 @@ TEST_F(BoardViewApp, RealDoubleClickMakesOneClickAndOneDoubleClick)
     const int undoBefore = theEditor->undoIndex;
     int presses = 0;
     int doubleClicks = 0;
-    theBoardView->Bind(wxEVT_LEFT_DOWN, [&](wxMouseEvent& e) { ++presses; e.Skip(); });
-    theBoardView->Bind(wxEVT_LEFT_DCLICK, [&](wxMouseEvent& e) { ++doubleClicks; e.Skip(); });
+    theBoardView->Bind(wxEVT_LEFT_DOWN, [&](wxMouseEvent& e) {
+        ++presses;
+        e.Skip();
+    });
+    theBoardView->Bind(wxEVT_LEFT_DCLICK, [&](wxMouseEvent& e) {
+        ++doubleClicks;
+        e.Skip();
+    });
     wxUIActionSimulator sim;
     sim.MouseMove(theBoardView->ClientToScreen(Centre(9, 9)));
     wxYield();

@@ -20,7 +20,7 @@ inline constexpr unsigned MB_DONT_ASK_AGAIN = 0x02000000;     // check box "Don'
 inline constexpr unsigned MB_DEFAULT_CHECKED = 0x10000000;    // the check box starts ticked
 
 // String ids the shell shows.
-inline constexpr unsigned IDR_MAINFRAME = 128;  // the document string
+inline constexpr unsigned IDR_MAINFRAME = 128; // the document string
 inline constexpr unsigned IDS_DONT_DISPLAY_AGAIN = 9015;
 inline constexpr unsigned IDS_DONT_ASK_AGAIN = 9016;
 inline constexpr unsigned IDS_APP_TITLE = 57344;

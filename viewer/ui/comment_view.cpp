@@ -8,7 +8,10 @@
 
 namespace {
 
-wxColour ToColour(COLORREF c) { return wxColour(GetRValue(c), GetGValue(c), GetBValue(c)); }
+wxColour ToColour(COLORREF c)
+{
+    return wxColour(GetRValue(c), GetGValue(c), GetBValue(c));
+}
 
 // Every kind of line end replaced by `lineEnd`.
 std::wstring ReplaceLineEnds(const std::wstring& text, const wchar_t* lineEnd)
@@ -32,9 +35,15 @@ std::wstring ReplaceLineEnds(const std::wstring& text, const wchar_t* lineEnd)
 
 } // namespace
 
-std::wstring CommentForDisplay(const std::wstring& comment) { return ReplaceLineEnds(comment, L"\n"); }
+std::wstring CommentForDisplay(const std::wstring& comment)
+{
+    return ReplaceLineEnds(comment, L"\n");
+}
 
-std::wstring CommentFromDisplay(const std::wstring& text) { return ReplaceLineEnds(text, L"\r\n"); }
+std::wstring CommentFromDisplay(const std::wstring& text)
+{
+    return ReplaceLineEnds(text, L"\r\n");
+}
 
 wxFont FontFromLogFont(const LOGFONTW& font)
 {
@@ -77,7 +86,10 @@ CCommentView::~CCommentView()
     }
 }
 
-GoEditor* CCommentView::Editor() const { return dynamic_cast<GoEditor*>(source); }
+GoEditor* CCommentView::Editor() const
+{
+    return dynamic_cast<GoEditor*>(source);
+}
 
 void CCommentView::OnInitialUpdate()
 {
@@ -85,7 +97,10 @@ void CCommentView::OnInitialUpdate()
     ApplyCommentFont();
 }
 
-void CCommentView::OnCurrentNodeChanged(UpdateSink*, Node*, Node*) { ShowCurrentComment(); }
+void CCommentView::OnCurrentNodeChanged(UpdateSink*, Node*, Node*)
+{
+    ShowCurrentComment();
+}
 
 void CCommentView::OnDocumentChanged()
 {
@@ -139,7 +154,10 @@ void CCommentView::WriteComment()
     writing_ = false;
 }
 
-void CCommentView::OnTextChanged(wxCommandEvent&) { WriteComment(); }
+void CCommentView::OnTextChanged(wxCommandEvent&)
+{
+    WriteComment();
+}
 
 void CCommentView::SetBackgroundColor(COLORREF colour)
 {

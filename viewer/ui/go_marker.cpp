@@ -61,9 +61,7 @@ void GoMarker::Render()
             if (allOutside)
                 continue;
             // The small allowance keeps sums such as 16 x 0.6 from truncating one level low.
-            const auto channel = [&](double v) {
-                return static_cast<BYTE>(std::clamp(v * scale + 1e-9, 0.0, 255.0));
-            };
+            const auto channel = [&](double v) { return static_cast<BYTE>(std::clamp(v * scale + 1e-9, 0.0, 255.0)); };
             pixels[static_cast<std::size_t>(y) * width + x] =
                 OpaquePixel(RGB(channel(sum.x), channel(sum.y), channel(sum.z)));
         }
@@ -213,8 +211,7 @@ void GoMarkerStarPoint::Sample(int columns, int rows, std::vector<Vec3>& colours
     }
 }
 
-void GoMarkerMonoAntiaStone::Sample(int columns, int rows, std::vector<Vec3>& colours,
-                                    std::vector<std::uint8_t>& flags)
+void GoMarkerMonoAntiaStone::Sample(int columns, int rows, std::vector<Vec3>& colours, std::vector<std::uint8_t>& flags)
 {
     const Vec3 back = ColourVector(background);
     const bool white = ink != 0;
@@ -245,11 +242,18 @@ std::unique_ptr<GoMarker> CreateMarker(int type)
     case 1: marker = std::make_unique<GoMarkerMA>(); break;
     case 2: marker = std::make_unique<GoMarkerSQ>(); break;
     case 3: marker = std::make_unique<GoMarkerTR>(); break;
-    case 4: case 5: case 8: case 9: case 10: case 11: marker = std::make_unique<GoMarkerStone>(); break;
+    case 4:
+    case 5:
+    case 8:
+    case 9:
+    case 10:
+    case 11: marker = std::make_unique<GoMarkerStone>(); break;
     case 6: marker = std::make_unique<GoMarkerFocusTriangle>(); break;
     case 7: marker = std::make_unique<GoMarkerStarPoint>(); break;
-    case 12: case 13: marker = std::make_unique<GoMarkerMonoStone>(); break;
-    case 14: case 15: marker = std::make_unique<GoMarkerMonoAntiaStone>(); break;
+    case 12:
+    case 13: marker = std::make_unique<GoMarkerMonoStone>(); break;
+    case 14:
+    case 15: marker = std::make_unique<GoMarkerMonoAntiaStone>(); break;
     default: return nullptr;
     }
     marker->type = type;

@@ -42,7 +42,7 @@ TEST(GoMarker, FactoryAndSizes)
         int type;
         int size; // at pitch 24
     };
-    const Case cases[] = {{0, 13}, {1, 9}, {2, 9}, {3, 13}, {4, 25}, {5, 25}, {6, 21}, {7, 5},
+    const Case cases[] = {{0, 13}, {1, 9},  {2, 9},   {3, 13},  {4, 25},  {5, 25},  {6, 21},  {7, 5},
                           {8, 25}, {9, 25}, {10, 25}, {11, 25}, {12, 23}, {13, 23}, {14, 25}, {15, 25}};
     for (const Case& c : cases) {
         auto glyph = CreateMarker(c.type);
@@ -319,7 +319,7 @@ TEST_F(StonePicture, PatchPlacement)
     };
     // Side trunc(sqrt(200 x 150 / count)); origin (19771 k mod (W - side), 32771 k mod (H - side)).
     const Case cases[] = {
-        {1, 0, 0, 0, 150, 0.0},   // the picture stone: the largest square, upright, from the top left
+        {1, 0, 0, 0, 150, 0.0}, // the picture stone: the largest square, upright, from the top left
         {5, 0, 0, 0, 77, 0.0},
         {5, 1, 91, 67, 77, 2.5},
         {5, 3, 19771 * 3 % 123, 32771 * 3 % 73, 77, 7.5},

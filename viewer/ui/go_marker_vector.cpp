@@ -56,7 +56,8 @@ void GoMarkerTR::DrawVector(wxDC& dc, int x, int y, int pitch, bool onBlack)
 {
     dc.SetPen(*wxTRANSPARENT_PEN);
     dc.SetBrush(wxBrush(Named(onBlack)));
-    const wxPoint corners[] = {{x - pitch / 4, y + pitch / 7}, {x + pitch / 4, y + pitch / 7}, {x, y - 2 * (pitch / 7)}};
+    const wxPoint corners[] = {
+        {x - pitch / 4, y + pitch / 7}, {x + pitch / 4, y + pitch / 7}, {x, y - 2 * (pitch / 7)}};
     dc.DrawPolygon(3, corners);
 }
 

@@ -14,7 +14,8 @@ constexpr MainCommand kCommands[] = {
     {32996, L"&Reload", L"Reload the file from disk\nReload\nReload", false},
     {32910, L"&Import Files as Branch", L"Import files as branch(es) of the current game file", false},
     {32888, L"Save &Board as Picture\tCtrl+Q",
-     L"Save board image as a picture file (png, jpg or bmp)\nSave board image as a picture file (png, jpg or bmp)", false},
+     L"Save board image as a picture file (png, jpg or bmp)\nSave board image as a picture file (png, jpg or bmp)",
+     false},
     {32896, L"&Print...\tCtrl+P", L"Print current document\nPrint", false},
     {57609, L"Print Pre&view", L"Display full pages\nPrint Preview\nPreview", false},
     {57606, L"Print Set&up...", L"Change the printer and printing options\nPrint Setup", false},
@@ -22,7 +23,8 @@ constexpr MainCommand kCommands[] = {
     // Edit
     {32938, L"&Undo", L"Undo last action\nUndo\nUndo", false},
     {32939, L"&Redo", L"Redo last action\nRedo\nRedo", false},
-    {32793, L"Alternate Move\tCtrl+Y", L"Alternate move/Toggle black white\nAlternate move/Toggle black white\nMove", true},
+    {32793, L"Alternate Move\tCtrl+Y", L"Alternate move/Toggle black white\nAlternate move/Toggle black white\nMove",
+     true},
     {32830, L"Add Black Stone\tCtrl+B", L"Add black\nAdd black\nBlack", true},
     {32778, L"Add White Stone\tCtrl+W", L"Add white stone\nAdd white stone\nWhite", true},
     {32880, L"Add Empty", L"Add empty\nAdd empty\nEmpty", true},
@@ -36,10 +38,12 @@ constexpr MainCommand kCommands[] = {
     {32780, L"&Pass", L"\nPass\nPass", false},
     {32796, L"&Add Branch\tCtrl+F", L"Add branch\nAdd branch\nBranch", false},
     {32797, L"&Delete\tCtrl+D", L"Delete node or branch\nDelete node or branch\nDelete", false},
-    {32881, L"Delete All After &Current", L"Delete everthing after current node\nDelete everthing after current node", false},
+    {32881, L"Delete All After &Current", L"Delete everthing after current node\nDelete everthing after current node",
+     false},
     {32898, L"&Edit Node Name", L"Edit the selected node's name", false},
     {32890, L"&Set Move Number\tCtrl+R",
-     L"Reset move number to a given value from the current node\nReset move number to a given value from the current node", false},
+     L"Reset move number to a given value from the current node\nReset move number to a given value from the current node",
+     false},
     {32953, L"Unset &Move Number", L"Remove previously set move number", false},
     {33008, L"Auto Set Move &Number", L"Automatically set move number every N moves", false},
     {33009, L"Unse&t All Move Number", L"Remove all set move number in the whole game file", false},
@@ -59,9 +63,12 @@ constexpr MainCommand kCommands[] = {
     {32912, L"Copy &Branch", L"Copy currently selected branch's SGF to clipboard", false},
     {32911, L"Paste S&GF as Branch", L"Paste SGF content as a branch of the current game file", false},
     {32943, L"Cop&y Current SGF", L"Copy only nodes that are necessary to form current board", false},
-    {32949, L"&Rotate SGF Clockwise", L"Rotate SGF data clockwise (All game data will be changed, not only the view)", false},
-    {32950, L"&Flip SGF Horizontally", L"Flip SGF data horizontally (All game data will be changed, not only the view)", false},
-    {32951, L"Flip SGF &Vertically", L"Flip SGF data vertically (All game data will be changed, not only the view)", false},
+    {32949, L"&Rotate SGF Clockwise", L"Rotate SGF data clockwise (All game data will be changed, not only the view)",
+     false},
+    {32950, L"&Flip SGF Horizontally", L"Flip SGF data horizontally (All game data will be changed, not only the view)",
+     false},
+    {32951, L"Flip SGF &Vertically", L"Flip SGF data vertically (All game data will be changed, not only the view)",
+     false},
     // Traverse
     {32988, L"Back", L"Go back to previous place\nGo back to previous place\nBack", false},
     {32989, L"Forward", L"Go forward\nGo forward\nForward", false},
@@ -71,13 +78,15 @@ constexpr MainCommand kCommands[] = {
     {32932, L"Fast Forward", L"Fast Forward\nFast Forward\nForward", false},
     {32781, L"&First Move\tCtrl+Home", L"First move\nFirst move\nFirst", false},
     {32772, L"&Last Move\tCtrl+End", L"Last move\nLast move\nLast", false},
-    {32946, L"Back to Parent", L"Jump to end of parent (Double click on the margin)\nBack to parent (Double click)\nParent", false},
+    {32946, L"Back to Parent",
+     L"Jump to end of parent (Double click on the margin)\nBack to parent (Double click)\nParent", false},
     {32948, L"First Child Branch", L"Jump to begging of first child branch\nFirst Child Branch\nChild", false},
     {32886, L"Previous Branch\tF5", L"Previous branch\nPrevious branch\nPrevB", false},
     {32887, L"Next Branch\tF6", L"Next branch\nNext branch\nNextB", false},
     {32944, L"Branch Start", L"Just to beginning of this branch\nBranch start\nStart", false},
     {32945, L"Branch End", L"Jump to end of this branch\nBranch end\nEnd", false},
-    {32871, L"Previous Comment\tF9", L"Go to previous commented node\nGo to previous commented node\nPrev Comment", false},
+    {32871, L"Previous Comment\tF9", L"Go to previous commented node\nGo to previous commented node\nPrev Comment",
+     false},
     {32870, L"Next Comment\tF10", L"Go to next commented node\nGo to next commented node\nNext Comment", false},
     {32782, L"&Jump to N move\tCtrl+G", L"Jump to N move\nJump to N move\nJump", false},
     {32783, L"J&ump to clicked", L"\nJump to clicked move\nSearch", false},
@@ -96,7 +105,8 @@ constexpr MainCommand kCommands[] = {
     {32792, L"&Bitmap Board", L"", true},
     {32794, L"Show &Coordinate", L"Show coordinates\nShow coordinates\nCoord", true},
     {32877, L"&Hide Markers\tF7", L"Hide markers\nHide markers", true},
-    {32930, L"Show Branching Mo&ves", L"Show next branching moves by branch number\nShow branching moves\nBranching", true},
+    {32930, L"Show Branching Mo&ves", L"Show next branching moves by branch number\nShow branching moves\nBranching",
+     true},
     {32920, L"&Rotate Clockwise", L"\nRotate Clockwise\nRotate", true},
     {32921, L"F&lip Horizontally", L"\nFlip Horizontally\nFlipH", true},
     {32922, L"Fl&ip Vertically", L"\nFlip Vertically\nFlipV", true},
@@ -147,11 +157,11 @@ constexpr int kMoveNumberMenu[] = {32838, 32842, 32839, 32840, 32841};
 constexpr int kMarkerMenu[] = {32834, 32837, 32836, 32835, 32833};
 
 constexpr int kToolbarResource[] = {
-    57600, 57601, 32996, 57603, 32934, 0, 32896, 57609, 0, 32867, 32865, 0, 32779, 0, 32988, 32989, 0,
-    32781, 32931, 32774, 32773, 32932, 32772, 0, 32946, 32948, 32886, 32887, 32944, 32945, 32871, 32870, 0,
-    32782, 32783, 32786, 0, 32938, 32939, 0, 32793, 32830, 32778, 32880, 32994, 32833, 32834, 32835, 32836,
-    32837, 32857, 0, 32780, 32796, 32797, 0, 32928, 32794, 32878, 32877, 32930, 32920, 32921, 32922, 32885,
-    32858, 32908, 32906, 32905, 0, 32900, 32927, 32923, 32893,
+    57600, 57601, 32996, 57603, 32934, 0,     32896, 57609, 0,     32867, 32865, 0,     32779, 0,     32988,
+    32989, 0,     32781, 32931, 32774, 32773, 32932, 32772, 0,     32946, 32948, 32886, 32887, 32944, 32945,
+    32871, 32870, 0,     32782, 32783, 32786, 0,     32938, 32939, 0,     32793, 32830, 32778, 32880, 32994,
+    32833, 32834, 32835, 32836, 32837, 32857, 0,     32780, 32796, 32797, 0,     32928, 32794, 32878, 32877,
+    32930, 32920, 32921, 32922, 32885, 32858, 32908, 32906, 32905, 0,     32900, 32927, 32923, 32893,
 };
 constexpr int kMainDefaults[] = {32988, 32989, 57600, 57601, 57603, 32996, 32896, 57609, 32867, 32865, 32779, 32774,
                                  32773, 32931, 32932, 32781, 32772, 32946, 32948, 32886, 32887, 32944, 32945, 32782};
@@ -160,7 +170,10 @@ constexpr int kEditDefaults[] = {32938, 32939, 32793, 32780, 32830, 32778, 32994
 
 } // namespace
 
-std::span<const MainCommand> MainCommands() { return kCommands; }
+std::span<const MainCommand> MainCommands()
+{
+    return kCommands;
+}
 
 const MainCommand* FindMainCommand(int id)
 {
@@ -184,32 +197,92 @@ std::wstring_view PromptLine(std::wstring_view prompt, int index)
 const std::vector<MenuDescription>& MainMenuLayout()
 {
     static const std::vector<MenuDescription> menus = {
-        {L"&File", {{57600}, {57601}, {57603}, {57604}, {32996}, {S}, {32910}, {32888}, {S}, {32896}, {57609},
-                    {57606}, {S}, {kMenuRecentFiles}, {S}, {57665}}},
-        {L"&Edit", {{32938}, {32939}, {S}, {32793}, {32830}, {32778}, {32880}, {32834}, {32837}, {32836},
-                    {32835}, {32833}, {32857}, {S}, {32780}, {32796}, {32797}, {32881}, {32898}, {S},
-                    {32890}, {32953}, {33008}, {33009}, {S}, {32779}, {32934}}},
-        {L"&Advanced", {{32863}, {32864}, {32861}, {32919}, {S}, {32918}, {32853}, {32907}, {32942}, {S},
-                        {32867}, {32865}, {32912}, {32911}, {32943}, {S}, {32949}, {32950}, {32951}, {S},
-                        {1, L"&Encoding"}, {kMenuDisabledItem, L"Other"}, {kEnd}}},
-        {L"&Traverse", {{32988}, {32989}, {S}, {32774}, {32773}, {32931}, {32932}, {32781}, {32772}, {S},
-                        {32946}, {32948}, {32886}, {32887}, {32944}, {32945}, {S}, {32871}, {32870}, {S},
-                        {32782}, {32783}}},
-        {L"&View", {{59392}, {32777}, {59393}, {S}, {32986}, {32987}, {S}, {32878}, {1, L"Move &Numbers"},
-                    {32838}, {32842}, {32839}, {32840}, {32841}, {kEnd}, {S}, {32792}, {32794}, {32877},
-                    {32930}, {S}, {32920}, {32921}, {32922}, {S}, {32905}, {32917}, {33011}, {33010}, {S},
-                    {32928}, {32897}, {32869}}},
-        {L"&Options", {{32900}, {32909}, {32872}, {32885}, {S}, {32789}, {32790}, {32873}, {S},
-                       {1, L"&Language"}, {32883}, {32884}, {32913}, {kEnd}, {S}, {32935}}},
+        {L"&File",
+         {{57600},
+          {57601},
+          {57603},
+          {57604},
+          {32996},
+          {S},
+          {32910},
+          {32888},
+          {S},
+          {32896},
+          {57609},
+          {57606},
+          {S},
+          {kMenuRecentFiles},
+          {S},
+          {57665}}},
+        {L"&Edit", {{32938}, {32939}, {S},     {32793}, {32830}, {32778}, {32880}, {32834}, {32837},
+                    {32836}, {32835}, {32833}, {32857}, {S},     {32780}, {32796}, {32797}, {32881},
+                    {32898}, {S},     {32890}, {32953}, {33008}, {33009}, {S},     {32779}, {32934}}},
+        {L"&Advanced",
+         {{32863},
+          {32864},
+          {32861},
+          {32919},
+          {S},
+          {32918},
+          {32853},
+          {32907},
+          {32942},
+          {S},
+          {32867},
+          {32865},
+          {32912},
+          {32911},
+          {32943},
+          {S},
+          {32949},
+          {32950},
+          {32951},
+          {S},
+          {1, L"&Encoding"},
+          {kMenuDisabledItem, L"Other"},
+          {kEnd}}},
+        {L"&Traverse",
+         {{32988}, {32989}, {S},     {32774}, {32773}, {32931}, {32932}, {32781}, {32772}, {S},     {32946},
+          {32948}, {32886}, {32887}, {32944}, {32945}, {S},     {32871}, {32870}, {S},     {32782}, {32783}}},
+        {L"&View", {{59392}, {32777}, {59393}, {S},     {32986}, {32987}, {S}, {32878}, {1, L"Move &Numbers"},
+                    {32838}, {32842}, {32839}, {32840}, {32841}, {kEnd},  {S}, {32792}, {32794},
+                    {32877}, {32930}, {S},     {32920}, {32921}, {32922}, {S}, {32905}, {32917},
+                    {33011}, {33010}, {S},     {32928}, {32897}, {32869}}},
+        {L"&Options",
+         {{32900},
+          {32909},
+          {32872},
+          {32885},
+          {S},
+          {32789},
+          {32790},
+          {32873},
+          {S},
+          {1, L"&Language"},
+          {32883},
+          {32884},
+          {32913},
+          {kEnd},
+          {S},
+          {32935}}},
         {L"T&ools", {{32785}, {32786}, {32923}, {32937}, {32927}, {S}, {32893}, {32915}, {32914}, {S}, {32904}}},
         {L"&Help", {{57666}, {32995}, {S}, {57664}}},
     };
     return menus;
 }
 
-std::span<const int> MoveNumberMenu() { return kMoveNumberMenu; }
-std::span<const int> MarkerMenu() { return kMarkerMenu; }
-std::span<const int> ToolbarResource() { return kToolbarResource; }
+std::span<const int> MoveNumberMenu()
+{
+    return kMoveNumberMenu;
+}
+std::span<const int> MarkerMenu()
+{
+    return kMarkerMenu;
+}
+std::span<const int> ToolbarResource()
+{
+    return kToolbarResource;
+}
 
 std::span<const int> DefaultToolbarCommands(int toolbar)
 {

@@ -10,12 +10,12 @@ namespace {
 TEST(MainCommands, ToolbarsAfterCreationKeepTheirDefaultButtonsInResourceOrder)
 {
     EXPECT_EQ(ToolbarResource().size(), 74u);
-    const std::vector<int> main = {57600, 57601, 32996, 57603, 0, 32896, 57609, 0, 32867, 32865, 0, 32779, 0,
-                                   32988, 32989, 0, 32781, 32931, 32774, 32773, 32932, 32772, 0, 32946, 32948,
-                                   32886, 32887, 32944, 32945, 0, 32782};
-    const std::vector<int> edit = {32938, 32939, 0, 32793, 32830, 32778, 32994, 32857, 0, 32780, 32796, 32797, 0,
-                                   32794, 32878, 32920, 32921, 32922, 32858, 32908, 32906, 32905, 0, 32900,
-                                   32923, 32893};
+    const std::vector<int> main = {57600, 57601, 32996, 57603, 0,     32896, 57609, 0,     32867, 32865, 0,
+                                   32779, 0,     32988, 32989, 0,     32781, 32931, 32774, 32773, 32932, 32772,
+                                   0,     32946, 32948, 32886, 32887, 32944, 32945, 0,     32782};
+    const std::vector<int> edit = {32938, 32939, 0,     32793, 32830, 32778, 32994, 32857, 0,
+                                   32780, 32796, 32797, 0,     32794, 32878, 32920, 32921, 32922,
+                                   32858, 32908, 32906, 32905, 0,     32900, 32923, 32893};
     EXPECT_EQ(TidyToolbar(ToolbarResource(), DefaultToolbarCommands(0)), main);
     EXPECT_EQ(TidyToolbar(ToolbarResource(), DefaultToolbarCommands(1)), edit);
     EXPECT_EQ(std::count(main.begin(), main.end(), 0), 7);

@@ -54,12 +54,19 @@ platform::AppProfile* Profile()
 void WritePerformance(const wchar_t* entry, long long ms)
 {
     if (platform::AppProfile* profile = Profile())
-        profile->WriteInt(kPerformance, entry, static_cast<int>(std::clamp<long long>(ms, 0, std::numeric_limits<int>::max())));
+        profile->WriteInt(kPerformance, entry,
+                          static_cast<int>(std::clamp<long long>(ms, 0, std::numeric_limits<int>::max())));
 }
 
-wxRect ToWx(const RECT& r) { return wxRect(wxPoint(r.left, r.top), wxPoint(r.right - 1, r.bottom - 1)); }
+wxRect ToWx(const RECT& r)
+{
+    return wxRect(wxPoint(r.left, r.top), wxPoint(r.right - 1, r.bottom - 1));
+}
 
-RECT ToRect(const wxRect& r) { return RECT{r.x, r.y, r.x + r.width, r.y + r.height}; }
+RECT ToRect(const wxRect& r)
+{
+    return RECT{r.x, r.y, r.x + r.width, r.y + r.height};
+}
 
 } // namespace
 
@@ -250,8 +257,8 @@ void CMainFrame::OnUpdateFrameTitle(bool)
 {
     const CDocument* document = GetActiveDocument();
     const Options& options = Options::Global();
-    SetTitle(wxString(FrameTitleText(document ? document->GetTitle() : std::wstring(), theEditor,
-                                     options.messageTexts, options.showGameResult)));
+    SetTitle(wxString(FrameTitleText(document ? document->GetTitle() : std::wstring(), theEditor, options.messageTexts,
+                                     options.showGameResult)));
 }
 
 void CMainFrame::OnStatusChanged()
@@ -261,11 +268,20 @@ void CMainFrame::OnStatusChanged()
     UpdateLastMovePane();
 }
 
-void CMainFrame::OnDocumentChanged() { OnUpdateFrameTitle(false); }
+void CMainFrame::OnDocumentChanged()
+{
+    OnUpdateFrameTitle(false);
+}
 
-void CMainFrame::UpdateNextPane() { SetPaneText(kPaneNext, NextPaneText(theEditor, Options::Global().messageTexts)); }
+void CMainFrame::UpdateNextPane()
+{
+    SetPaneText(kPaneNext, NextPaneText(theEditor, Options::Global().messageTexts));
+}
 
-void CMainFrame::UpdateDeadPane() { SetPaneText(kPaneDead, DeadPaneText(theEditor, Options::Global().messageTexts)); }
+void CMainFrame::UpdateDeadPane()
+{
+    SetPaneText(kPaneDead, DeadPaneText(theEditor, Options::Global().messageTexts));
+}
 
 void CMainFrame::UpdateLastMovePane()
 {
@@ -469,20 +485,34 @@ void CMainFrame::OnClose(wxCloseEvent& event)
 
 void CMainFrame::BindCommands()
 {
-    Bind(wxEVT_MENU, [this](wxCommandEvent&) { ShowBar(0, !IsBarShown(0)); }, kMainToolbarId);
-    Bind(wxEVT_UPDATE_UI, [this](wxUpdateUIEvent& e) { e.Check(IsBarShown(0)); }, kMainToolbarId);
-    Bind(wxEVT_MENU, [this](wxCommandEvent&) { ShowBar(1, !IsBarShown(1)); }, kCmdEditToolbar);
-    Bind(wxEVT_UPDATE_UI, [this](wxUpdateUIEvent& e) { e.Check(IsBarShown(1)); }, kCmdEditToolbar);
-    Bind(wxEVT_MENU, [this](wxCommandEvent&) { ToggleStatusBar(); }, kStatusBarId);
-    Bind(wxEVT_UPDATE_UI, [this](wxUpdateUIEvent& e) { e.Check(statusBar_ && statusBar_->IsShown()); }, kStatusBarId);
-    Bind(wxEVT_MENU, [this](wxCommandEvent&) { OnSwitchFocus(); }, kCmdSwitchFocus);
-    Bind(wxEVT_MENU, [this](wxCommandEvent&) { OnAlwaysOnTop(); }, kCmdAlwaysOnTop);
-    Bind(wxEVT_UPDATE_UI, [](wxUpdateUIEvent& e) { e.Check(Options::Global().alwaysOnTop); }, kCmdAlwaysOnTop);
-    Bind(wxEVT_MENU, [this](wxCommandEvent&) { SetFullScreen(!Options::Global().fullScreen); }, kCmdFullScreen);
-    Bind(wxEVT_UPDATE_UI, [](wxUpdateUIEvent& e) { e.Check(Options::Global().fullScreen); }, kCmdFullScreen);
+    Bind(
+        wxEVT_MENU, [this](wxCommandEvent&) { ShowBar(0, !IsBarShown(0)); }, kMainToolbarId);
+    Bind(
+        wxEVT_UPDATE_UI, [this](wxUpdateUIEvent& e) { e.Check(IsBarShown(0)); }, kMainToolbarId);
+    Bind(
+        wxEVT_MENU, [this](wxCommandEvent&) { ShowBar(1, !IsBarShown(1)); }, kCmdEditToolbar);
+    Bind(
+        wxEVT_UPDATE_UI, [this](wxUpdateUIEvent& e) { e.Check(IsBarShown(1)); }, kCmdEditToolbar);
+    Bind(
+        wxEVT_MENU, [this](wxCommandEvent&) { ToggleStatusBar(); }, kStatusBarId);
+    Bind(
+        wxEVT_UPDATE_UI, [this](wxUpdateUIEvent& e) { e.Check(statusBar_ && statusBar_->IsShown()); }, kStatusBarId);
+    Bind(
+        wxEVT_MENU, [this](wxCommandEvent&) { OnSwitchFocus(); }, kCmdSwitchFocus);
+    Bind(
+        wxEVT_MENU, [this](wxCommandEvent&) { OnAlwaysOnTop(); }, kCmdAlwaysOnTop);
+    Bind(
+        wxEVT_UPDATE_UI, [](wxUpdateUIEvent& e) { e.Check(Options::Global().alwaysOnTop); }, kCmdAlwaysOnTop);
+    Bind(
+        wxEVT_MENU, [this](wxCommandEvent&) { SetFullScreen(!Options::Global().fullScreen); }, kCmdFullScreen);
+    Bind(
+        wxEVT_UPDATE_UI, [](wxUpdateUIEvent& e) { e.Check(Options::Global().fullScreen); }, kCmdFullScreen);
     for (int index : {0, 1})
-        Bind(wxEVT_MENU, [this, index](wxCommandEvent&) {
-            if (CToolBarEx* bar = toolbars[static_cast<std::size_t>(index)]; bar && bar->Customize())
-                dock_.Update();
-        }, index == 0 ? kCmdCustomizeMain : kCmdCustomizeEdit);
+        Bind(
+            wxEVT_MENU,
+            [this, index](wxCommandEvent&) {
+                if (CToolBarEx* bar = toolbars[static_cast<std::size_t>(index)]; bar && bar->Customize())
+                    dock_.Update();
+            },
+            index == 0 ? kCmdCustomizeMain : kCmdCustomizeEdit);
 }

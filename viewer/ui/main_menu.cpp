@@ -253,7 +253,8 @@ void UpdateRecentFileMenu(wxMenu& file, const std::vector<std::wstring>& paths, 
         }
     }
     if (paths.empty()) {
-        file.Insert(static_cast<std::size_t>(position), NewMenuItem(file, firstId, wxString(L"Recent File")))->Enable(false);
+        file.Insert(static_cast<std::size_t>(position), NewMenuItem(file, firstId, wxString(L"Recent File")))
+            ->Enable(false);
         return;
     }
     for (int i = 0; i < maxFiles && i < static_cast<int>(paths.size()); ++i) {

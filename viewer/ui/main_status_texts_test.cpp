@@ -43,9 +43,17 @@ TEST_F(MainStatusTextsTest, NextPaneNamesTheTool)
         int tool;
         const wchar_t* expected;
     } cases[] = {
-        {1, L"Next:Add Black"}, {2, L"Next:Add White"}, {3, L"Next:Add Empty"}, {4, L"Next:Circle"},
-        {5, L"Next:Triangle"},  {6, L"Next:Square"},    {7, L"Next:Cross"},     {8, L"Next:Label"},
-        {9, L"Next:Delete Markers"}, {10, L""},         {-1, L""},
+        {1, L"Next:Add Black"},
+        {2, L"Next:Add White"},
+        {3, L"Next:Add Empty"},
+        {4, L"Next:Circle"},
+        {5, L"Next:Triangle"},
+        {6, L"Next:Square"},
+        {7, L"Next:Cross"},
+        {8, L"Next:Label"},
+        {9, L"Next:Delete Markers"},
+        {10, L""},
+        {-1, L""},
     };
     for (const auto& c : cases) {
         editor.tool = c.tool;

@@ -3,12 +3,12 @@
 #include <algorithm>
 #include <charconv>
 
+#include <wx/button.h>
+#include <wx/choice.h>
 #include <wx/dcmemory.h>
 #include <wx/dialog.h>
 #include <wx/listbox.h>
 #include <wx/sizer.h>
-#include <wx/button.h>
-#include <wx/choice.h>
 #include <wx/stattext.h>
 
 #include "viewer/model/options.h"
@@ -48,7 +48,8 @@ wxBitmap CommandImage(int commandId, const platform::StringTable& strings)
     wxBitmap bitmap(kImageSize, kImageSize, 24);
     wxMemoryDC dc(bitmap);
     const unsigned hue = static_cast<unsigned>(commandId) * 2654435761u;
-    const wxColour fill(static_cast<unsigned char>(90 + (hue >> 8) % 120), static_cast<unsigned char>(90 + (hue >> 16) % 120),
+    const wxColour fill(static_cast<unsigned char>(90 + (hue >> 8) % 120),
+                        static_cast<unsigned char>(90 + (hue >> 16) % 120),
                         static_cast<unsigned char>(90 + (hue >> 24) % 120));
     dc.SetBackground(*wxWHITE_BRUSH);
     dc.Clear();
@@ -155,7 +156,10 @@ void CToolBarEx::UpdateDropDownTicks()
     }
 }
 
-int CToolBarEx::ControlId() const { return index_ == 0 ? kMainToolbarId : kEditToolbarId; }
+int CToolBarEx::ControlId() const
+{
+    return index_ == 0 ? kMainToolbarId : kEditToolbarId;
+}
 
 int CToolBarEx::ImageIndex(int commandId) const
 {
@@ -219,9 +223,11 @@ void CToolBarEx::RestoreState(platform::AppProfile& profile)
     if (text.empty())
         return;
     std::vector<int> buttons = ParseToolbarLayoutText(text);
-    buttons.erase(std::remove_if(buttons.begin(), buttons.end(), [&](int id) {
-                      return id != 0 && std::find(available_.begin(), available_.end(), id) == available_.end();
-                  }),
+    buttons.erase(std::remove_if(buttons.begin(), buttons.end(),
+                                 [&](int id) {
+                                     return id != 0 &&
+                                            std::find(available_.begin(), available_.end(), id) == available_.end();
+                                 }),
                   buttons.end());
     SetButtons(buttons);
 }
@@ -256,7 +262,8 @@ void CToolBarEx::SetButtonImage(int commandId, int imageIndex)
     if (ShownImage(commandId) == imageIndex)
         return;
     SetToolBitmap(commandId, Picture(imageIndex));
-    auto it = std::find_if(shownImages_.begin(), shownImages_.end(), [&](const auto& p) { return p.first == commandId; });
+    auto it =
+        std::find_if(shownImages_.begin(), shownImages_.end(), [&](const auto& p) { return p.first == commandId; });
     if (it == shownImages_.end())
         shownImages_.emplace_back(commandId, imageIndex);
     else

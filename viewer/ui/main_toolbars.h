@@ -7,11 +7,11 @@
 
 #include <wx/aui/auibar.h>
 #include <wx/bitmap.h>
-#include <wx/dialog.h>
+#include <wx/button.h>
 #include <wx/choice.h>
+#include <wx/dialog.h>
 #include <wx/listbox.h>
 #include <wx/sizer.h>
-#include <wx/button.h>
 #include <wx/stattext.h>
 
 #include "platform/message_text.h"
@@ -90,8 +90,8 @@ private:
 class CToolbarCustomizeDlg : public wxDialog {
 public:
     CToolbarCustomizeDlg(CToolBarEx& bar, const platform::StringTable& strings)
-        : wxDialog(bar.GetParent(), wxID_ANY, wxString(Options::Global().messageTexts.Text(60213))),
-          bar_(bar), strings_(strings), current_(bar.Buttons())
+        : wxDialog(bar.GetParent(), wxID_ANY, wxString(Options::Global().messageTexts.Text(60213))), bar_(bar),
+          strings_(strings), current_(bar.Buttons())
     {
         const MessageTexts& texts = Options::Global().messageTexts;
         available_ = new wxListBox(this, wxID_ANY, wxDefaultPosition, wxSize(220, 300));
@@ -186,7 +186,8 @@ private:
         const int a = available_->GetSelection();
         if (a == wxNOT_FOUND)
             return;
-        const int at = chosen_->GetSelection() == wxNOT_FOUND ? static_cast<int>(current_.size()) : chosen_->GetSelection();
+        const int at =
+            chosen_->GetSelection() == wxNOT_FOUND ? static_cast<int>(current_.size()) : chosen_->GetSelection();
         current_.insert(current_.begin() + at, availableIds_[static_cast<std::size_t>(a)]);
         Fill();
         chosen_->SetSelection(at);
@@ -224,4 +225,3 @@ private:
     wxChoice* text_;
     wxChoice* icons_;
 };
-

@@ -52,7 +52,7 @@ TEST_F(ToolbarTest, CustomizeDialogEditsTheButtonsAndCancelKeepsThem)
     bar->customizeHook = [](CToolbarCustomizeDlg& dialog) {
         dialog.Select(-1, 1); // Redo
         dialog.OnUp();
-        dialog.Select(1, 0);  // the first command not on the bar, before the first button
+        dialog.Select(1, 0); // the first command not on the bar, before the first button
         dialog.OnAdd();
         return false; // Cancel
     };

@@ -12,7 +12,10 @@ int SliderWidth()
     return width > 0 ? width : 16; // some themes report none
 }
 
-CMainView::CMainView() { theMainView = this; }
+CMainView::CMainView()
+{
+    theMainView = this;
+}
 
 CMainView::~CMainView()
 {
@@ -121,7 +124,8 @@ void CMainView::OnPaint(wxPaintEvent&)
         dc.DrawLine(r.right - 1, r.top, r.right - 1, r.bottom - 1);
         dc.DrawLine(r.right - 1, r.bottom - 1, r.left - 1, r.bottom - 1);
     };
-    edge(a, wxSystemSettings::GetColour(wxSYS_COLOUR_BTNSHADOW), wxSystemSettings::GetColour(wxSYS_COLOUR_BTNHIGHLIGHT));
+    edge(a, wxSystemSettings::GetColour(wxSYS_COLOUR_BTNSHADOW),
+         wxSystemSettings::GetColour(wxSYS_COLOUR_BTNHIGHLIGHT));
     edge(PaneRect{a.left + 1, a.top + 1, a.right - 1, a.bottom - 1},
          wxSystemSettings::GetColour(wxSYS_COLOUR_3DDKSHADOW), face);
 }

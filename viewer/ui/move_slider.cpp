@@ -12,7 +12,10 @@ namespace {
 
 constexpr int kPageStep = 10;
 
-int NodeCount(const GameTree& tree) { return static_cast<int>(tree.nodes.size()); }
+int NodeCount(const GameTree& tree)
+{
+    return static_cast<int>(tree.nodes.size());
+}
 
 } // namespace
 
@@ -89,8 +92,8 @@ CGameSlider::CGameSlider(wxWindow* parent, wxWindowID id)
     // Single arrows cannot be disabled here: the whole bar waits for the first notification.
     scrollBar_->Disable();
     for (wxEventType type : {wxEVT_SCROLL_LINEUP, wxEVT_SCROLL_LINEDOWN, wxEVT_SCROLL_PAGEUP, wxEVT_SCROLL_PAGEDOWN,
-                             wxEVT_SCROLL_THUMBRELEASE, wxEVT_SCROLL_THUMBTRACK, wxEVT_SCROLL_TOP,
-                             wxEVT_SCROLL_BOTTOM, wxEVT_SCROLL_CHANGED})
+                             wxEVT_SCROLL_THUMBRELEASE, wxEVT_SCROLL_THUMBTRACK, wxEVT_SCROLL_TOP, wxEVT_SCROLL_BOTTOM,
+                             wxEVT_SCROLL_CHANGED})
         scrollBar_->Bind(wxEventTypeTag<wxScrollEvent>(type), &CGameSlider::OnScroll, this);
     // The wheel over the slider steps through the record like the wheel over the board.
     for (wxWindow* window : {static_cast<wxWindow*>(this), static_cast<wxWindow*>(scrollBar_)})
@@ -108,9 +111,15 @@ CGameSlider::~CGameSlider()
     }
 }
 
-GoEditor* CGameSlider::Editor() const { return dynamic_cast<GoEditor*>(source); }
+GoEditor* CGameSlider::Editor() const
+{
+    return dynamic_cast<GoEditor*>(source);
+}
 
-void CGameSlider::OnCurrentNodeChanged(UpdateSink*, Node*, Node*) { UpdateRange(); }
+void CGameSlider::OnCurrentNodeChanged(UpdateSink*, Node*, Node*)
+{
+    UpdateRange();
+}
 
 void CGameSlider::UpdateRange()
 {

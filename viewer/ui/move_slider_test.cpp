@@ -46,13 +46,13 @@ TEST_F(SliderModel, RangeCoversTheVariationOrItsFirstChildLine)
         int max;
         int position;
     } cases[] = {
-        {{}, 1, true, 1, 1},         // root alone
-        {{0}, 2, true, 2, 2},        // first child alone
-        {{}, 0, false, 6, 0},        // root + first child + its first child: 2 + 3 + 2
-        {{0}, 1, false, 6, 3},       // below the root's 2 nodes
-        {{0, 0}, 1, false, 6, 6},    // the end of the line
-        {{0, 1}, 0, false, 0, 0},    // a second child does not climb: its line is itself
-        {{1}, 2, false, 3, 2},       // a second child of the root: its own 4 nodes
+        {{}, 1, true, 1, 1},      // root alone
+        {{0}, 2, true, 2, 2},     // first child alone
+        {{}, 0, false, 6, 0},     // root + first child + its first child: 2 + 3 + 2
+        {{0}, 1, false, 6, 3},    // below the root's 2 nodes
+        {{0, 0}, 1, false, 6, 6}, // the end of the line
+        {{0, 1}, 0, false, 0, 0}, // a second child does not climb: its line is itself
+        {{1}, 2, false, 3, 2},    // a second child of the root: its own 4 nodes
     };
     for (const Case& c : cases) {
         StandAt(Tree(c.tree), c.index);
@@ -181,7 +181,8 @@ TEST_F(SliderApp, BranchModeShowsTheVariationAlone)
 {
     std::string sgf = "(;GM[1]SZ[19];B[aa](";
     for (int i = 0; i < 30; ++i)
-        sgf += i % 2 ? ";B[" : ";W[", sgf += static_cast<char>('a' + i % 19), sgf += static_cast<char>('b' + i / 19), sgf += "]";
+        sgf += i % 2 ? ";B[" : ";W[", sgf += static_cast<char>('a' + i % 19), sgf += static_cast<char>('b' + i / 19),
+            sgf += "]";
     sgf += ")(;W[ss]))";
     const std::string path = Record("branch.sgf", sgf);
     Options::Global().branchMode = true;

@@ -33,8 +33,8 @@ struct Rgba {
 };
 
 // Writes a picture whose pixel (x, y), y counted from the top, is `pixel(x, y)`; 24 or 32 bits.
-inline bool WritePicture(const std::filesystem::path& file, int width, int height, int bpp,
-                         FREE_IMAGE_FORMAT format, const std::function<Rgba(int, int)>& pixel)
+inline bool WritePicture(const std::filesystem::path& file, int width, int height, int bpp, FREE_IMAGE_FORMAT format,
+                         const std::function<Rgba(int, int)>& pixel)
 {
     FIBITMAP* bitmap = FreeImage_Allocate(width, height, bpp);
     if (!bitmap)

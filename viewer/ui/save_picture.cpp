@@ -116,7 +116,8 @@ bool CBoardDrawer::SaveAsPicture(const std::wstring& path, int width, bool /*sho
             FillBackground(memory, keep.right, keep.top, side, keep.bottom, bg);
         }
         memory.SetBackgroundMode(wxBRUSHSTYLE_TRANSPARENT);
-        const int listBottom = list.empty() ? 0 : DrawOccupiedMoveList(memory, list, used.left, used.right, used.bottom);
+        const int listBottom =
+            list.empty() ? 0 : DrawOccupiedMoveList(memory, list, used.left, used.right, used.bottom);
         memory.SelectObject(wxNullBitmap);
 
         const int left = std::clamp<int>(keep.left, 0, side);

@@ -13,7 +13,10 @@ namespace {
 
 CWinApp* g_app = nullptr;
 
-std::string Utf8(const std::wstring& text) { return platform::utf::WideToUtf8(text); }
+std::string Utf8(const std::wstring& text)
+{
+    return platform::utf::WideToUtf8(text);
+}
 
 // The file name of a path: after its last separator.
 std::wstring FileNamePart(const std::wstring& path)
@@ -45,7 +48,10 @@ DocumentFileAccess& DocumentFileAccess::Get()
     return access;
 }
 
-void DocumentFileAccess::Reset() { Get() = PlatformFileAccess(); }
+void DocumentFileAccess::Reset()
+{
+    Get() = PlatformFileAccess();
+}
 
 int AppMessageBox(const std::wstring& prompt, UINT type, UINT promptId)
 {
@@ -58,8 +64,10 @@ int AppMessageBox(const std::wstring& prompt, UINT type, UINT promptId)
 
 CDocument::CDocument()
 {
-    Bind(wxEVT_MENU, [this](wxCommandEvent&) { OnFileSave(); }, ID_FILE_SAVE);
-    Bind(wxEVT_MENU, [this](wxCommandEvent&) { OnFileSaveAs(); }, ID_FILE_SAVE_AS);
+    Bind(
+        wxEVT_MENU, [this](wxCommandEvent&) { OnFileSave(); }, ID_FILE_SAVE);
+    Bind(
+        wxEVT_MENU, [this](wxCommandEvent&) { OnFileSaveAs(); }, ID_FILE_SAVE_AS);
 }
 
 CDocument::~CDocument()
@@ -93,7 +101,10 @@ bool CDocument::OnNewDocument()
     return true;
 }
 
-bool CDocument::OnOpenDocument(const std::wstring&) { return true; }
+bool CDocument::OnOpenDocument(const std::wstring&)
+{
+    return true;
+}
 
 bool CDocument::OnSaveDocument(const std::wstring& path)
 {
@@ -200,9 +211,15 @@ CView::~CView()
         document_->RemoveView(this);
 }
 
-void CView::OnInitialUpdate() { OnUpdate(nullptr, 0); }
+void CView::OnInitialUpdate()
+{
+    OnUpdate(nullptr, 0);
+}
 
-void CView::OnUpdate(CView*, long) { Refresh(); }
+void CView::OnUpdate(CView*, long)
+{
+    Refresh();
+}
 
 // ---- CFrameWnd ----
 
@@ -309,7 +326,10 @@ CSingleDocTemplate::CSingleDocTemplate(unsigned resourceId, DocumentFactory make
 {
 }
 
-CSingleDocTemplate::~CSingleDocTemplate() { CloseAllDocuments(); }
+CSingleDocTemplate::~CSingleDocTemplate()
+{
+    CloseAllDocuments();
+}
 
 std::wstring CSingleDocTemplate::GetDocString(int index) const
 {
@@ -333,7 +353,10 @@ std::wstring CSingleDocTemplate::FilterText() const
     return name + L"|*" + ext + L"|";
 }
 
-void CSingleDocTemplate::SetDefaultTitle(CDocument* document) { document->SetTitle(GetDocString(1)); }
+void CSingleDocTemplate::SetDefaultTitle(CDocument* document)
+{
+    document->SetTitle(GetDocString(1));
+}
 
 void CSingleDocTemplate::DestroyNew()
 {
@@ -443,7 +466,10 @@ CWinApp::~CWinApp()
         g_app = nullptr;
 }
 
-CWinApp* CWinApp::Instance() { return g_app; }
+CWinApp* CWinApp::Instance()
+{
+    return g_app;
+}
 
 void CWinApp::SetRegistryKey(const std::wstring& company, const std::wstring& application)
 {
@@ -457,11 +483,17 @@ platform::AppProfile& CWinApp::Profile()
     return *profile_;
 }
 
-void CWinApp::AddDocTemplate(std::unique_ptr<CSingleDocTemplate> docTemplate) { template_ = std::move(docTemplate); }
+void CWinApp::AddDocTemplate(std::unique_ptr<CSingleDocTemplate> docTemplate)
+{
+    template_ = std::move(docTemplate);
+}
 
 namespace {
 constexpr wchar_t kRecentSection[] = L"Recent File List";
-std::wstring RecentEntry(std::size_t i) { return L"File" + std::to_wstring(i + 1); }
+std::wstring RecentEntry(std::size_t i)
+{
+    return L"File" + std::to_wstring(i + 1);
+}
 } // namespace
 
 void CWinApp::LoadStdProfileSettings(unsigned maxMru)
@@ -548,11 +580,8 @@ bool CWinApp::DoPromptFileName(std::wstring& fileName, unsigned titleId, bool op
 bool CWinApp::ProcessShellCommand(const CCommandLineInfo& info)
 {
     switch (info.shellCommand) {
-    case ShellCommand::FileNew:
-        OnFileNew();
-        return template_ && template_->GetDocument() != nullptr;
-    case ShellCommand::FileOpen:
-        return OpenDocumentFile(info.fileName) != nullptr;
+    case ShellCommand::FileNew: OnFileNew(); return template_ && template_->GetDocument() != nullptr;
+    case ShellCommand::FileOpen: return OpenDocumentFile(info.fileName) != nullptr;
     }
     return false;
 }

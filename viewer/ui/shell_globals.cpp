@@ -18,6 +18,12 @@ namespace {
 std::array<UpdateSink*, static_cast<std::size_t>(ShellSink::Count)> g_sinks{};
 }
 
-void RegisterShellSink(ShellSink slot, UpdateSink* sink) { g_sinks[static_cast<std::size_t>(slot)] = sink; }
+void RegisterShellSink(ShellSink slot, UpdateSink* sink)
+{
+    g_sinks[static_cast<std::size_t>(slot)] = sink;
+}
 
-UpdateSink* GetShellSink(ShellSink slot) { return g_sinks[static_cast<std::size_t>(slot)]; }
+UpdateSink* GetShellSink(ShellSink slot)
+{
+    return g_sinks[static_cast<std::size_t>(slot)];
+}

@@ -15,9 +15,8 @@
 
 namespace ui_test {
 
-inline const char kGame[] =
-    "(;GM[1]FF[4]SZ[19]PB[Black One]PW[White Two]DT[1968/Sept/9,10]"
-    ";B[pd];W[dp](;B[qp];W[dd])(;B[dd];W[qp];B[oq]))";
+inline const char kGame[] = "(;GM[1]FF[4]SZ[19]PB[Black One]PW[White Two]DT[1968/Sept/9,10]"
+                            ";B[pd];W[dp](;B[qp];W[dd])(;B[dd];W[qp];B[oq]))";
 
 // Counts the command events of one id that are processed anywhere.
 struct CommandCounter : wxEventFilter {

@@ -26,8 +26,8 @@ Piece FitLine(std::wstring_view text, int width, const TextMeasure& measure)
     for (std::size_t i = 1; i < text.size(); ++i) {
         const wchar_t before = text[i - 1];
         const wchar_t at = text[i];
-        const bool opportunity = IsBlank(at) || IsBreakableCharacter(before) ||
-                                 (IsBreakableCharacter(at) && !IsBlank(before));
+        const bool opportunity =
+            IsBlank(at) || IsBreakableCharacter(before) || (IsBreakableCharacter(at) && !IsBlank(before));
         if (!opportunity)
             continue;
         std::size_t end = i;

@@ -18,7 +18,10 @@ wxWindow* DialogParent()
     return wxTheApp ? wxTheApp->GetTopWindow() : nullptr;
 }
 
-wxString Caption() { return wxString(LoadAppString(IDS_APP_TITLE)); }
+wxString Caption()
+{
+    return wxString(LoadAppString(IDS_APP_TITLE));
+}
 
 std::vector<std::wstring> Split(std::wstring_view text, wchar_t separator)
 {
@@ -59,7 +62,10 @@ IUiPort& UiPort()
     return g_port ? *g_port : wxPort;
 }
 
-void SetUiPort(IUiPort* port) { g_port = port; }
+void SetUiPort(IUiPort* port)
+{
+    g_port = port;
+}
 
 std::wstring ToWxFileFilter(std::wstring_view filter)
 {
@@ -96,19 +102,11 @@ MessageBoxResult WxUiPort::MessageBox(const std::wstring& text, UINT type, UINT)
     const bool second = (type & MB_DEFMASK) == MB_DEFBUTTON2;
     switch (buttons) {
     case MB_OKCANCEL:
-    case MB_RETRYCANCEL:
-        style = wxOK | wxCANCEL | (second ? wxCANCEL_DEFAULT : 0);
-        break;
-    case MB_YESNO:
-        style = wxYES_NO | (second ? wxNO_DEFAULT : 0);
-        break;
+    case MB_RETRYCANCEL: style = wxOK | wxCANCEL | (second ? wxCANCEL_DEFAULT : 0); break;
+    case MB_YESNO: style = wxYES_NO | (second ? wxNO_DEFAULT : 0); break;
     case MB_YESNOCANCEL:
-    case MB_ABORTRETRYIGNORE:
-        style = wxYES_NO | wxCANCEL | (second ? wxNO_DEFAULT : 0);
-        break;
-    default:
-        style = wxOK;
-        break;
+    case MB_ABORTRETRYIGNORE: style = wxYES_NO | wxCANCEL | (second ? wxNO_DEFAULT : 0); break;
+    default: style = wxOK; break;
     }
     switch (type & MB_ICONMASK) {
     case MB_ICONERROR: style |= wxICON_ERROR; break;
@@ -142,9 +140,9 @@ MessageBoxResult WxUiPort::MessageBox(const std::wstring& text, UINT type, UINT)
 std::vector<std::wstring> WxUiPort::PromptOpen(const FilePrompt& prompt)
 {
     long style = wxFD_OPEN | wxFD_FILE_MUST_EXIST | (prompt.multiple ? wxFD_MULTIPLE : 0);
-    wxFileDialog dialog(DialogParent(), prompt.title.empty() ? wxString(wxFileSelectorPromptStr) : wxString(prompt.title),
-                        wxString(prompt.initialFolder), wxString(prompt.fileName),
-                        wxString(ToWxFileFilter(prompt.filter)), style);
+    wxFileDialog dialog(
+        DialogParent(), prompt.title.empty() ? wxString(wxFileSelectorPromptStr) : wxString(prompt.title),
+        wxString(prompt.initialFolder), wxString(prompt.fileName), wxString(ToWxFileFilter(prompt.filter)), style);
     std::vector<std::wstring> chosen;
     if (dialog.ShowModal() != wxID_OK)
         return chosen;
@@ -165,8 +163,9 @@ std::optional<std::wstring> WxUiPort::PromptSave(const FilePrompt& prompt)
         folder = prompt.fileName.substr(0, slash);
         name = prompt.fileName.substr(slash + 1);
     }
-    wxFileDialog dialog(DialogParent(), prompt.title.empty() ? wxString(wxFileSelectorPromptStr) : wxString(prompt.title),
-                        folder, name, wxString(ToWxFileFilter(prompt.filter)), wxFD_SAVE);
+    wxFileDialog dialog(DialogParent(),
+                        prompt.title.empty() ? wxString(wxFileSelectorPromptStr) : wxString(prompt.title), folder, name,
+                        wxString(ToWxFileFilter(prompt.filter)), wxFD_SAVE);
     if (dialog.ShowModal() != wxID_OK)
         return std::nullopt;
     return dialog.GetPath().ToStdWstring();

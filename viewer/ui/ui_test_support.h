@@ -32,7 +32,10 @@ using TempFolder = test_support::TempFolder;
 inline constexpr auto& ReadBytes = test_support::ReadFileBytes;
 inline constexpr auto& WriteBytes = test_support::WriteFileBytes;
 
-inline std::wstring Wide(const std::string& path) { return std::wstring(path.begin(), path.end()); }
+inline std::wstring Wide(const std::string& path)
+{
+    return std::wstring(path.begin(), path.end());
+}
 
 // Records every question; answers message boxes, prompts and inputs from its queues, else with
 // the first button (OK or Yes) unticked, Cancel for prompts and inputs.

@@ -2,8 +2,8 @@
 
 #include <algorithm>
 
-#include <wx/printdlg.h>
 #include <wx/filename.h>
+#include <wx/printdlg.h>
 #include <wx/stdpaths.h>
 #include <wx/utils.h>
 
@@ -53,19 +53,29 @@ std::wstring MakeHelpFilePath(std::string_view programFolder, std::string_view e
     return platform::utf::Utf8ToWide(path);
 }
 
-CVrnApp* GetVrnApp() { return g_vrnApp; }
+CVrnApp* GetVrnApp()
+{
+    return g_vrnApp;
+}
 
 CVrnApp::CVrnApp()
 {
     g_vrnApp = this;
-    Bind(wxEVT_MENU, [this](wxCommandEvent&) { OnAppAbout(); }, ID_APP_ABOUT);
-    Bind(wxEVT_MENU, [this](wxCommandEvent&) { OnHelpTopics(); }, ID_HELP_FINDER);
-    Bind(wxEVT_MENU, [this](wxCommandEvent&) { OnFileNew(); }, ID_FILE_NEW);
-    Bind(wxEVT_MENU, [this](wxCommandEvent&) { OnFileOpen(); }, ID_FILE_OPEN);
+    Bind(
+        wxEVT_MENU, [this](wxCommandEvent&) { OnAppAbout(); }, ID_APP_ABOUT);
+    Bind(
+        wxEVT_MENU, [this](wxCommandEvent&) { OnHelpTopics(); }, ID_HELP_FINDER);
+    Bind(
+        wxEVT_MENU, [this](wxCommandEvent&) { OnFileNew(); }, ID_FILE_NEW);
+    Bind(
+        wxEVT_MENU, [this](wxCommandEvent&) { OnFileOpen(); }, ID_FILE_OPEN);
     Bind(wxEVT_UPDATE_UI, &CVrnApp::OnUpdateFileNewOpen, this, ID_FILE_NEW, ID_FILE_OPEN);
-    Bind(wxEVT_MENU, [this](wxCommandEvent&) { OnReenablePrompts(); }, ID_REENABLE_PROMPTS);
-    Bind(wxEVT_MENU, [this](wxCommandEvent&) { OnWebPage(); }, ID_WEB_PAGE);
-    Bind(wxEVT_MENU, [this](wxCommandEvent&) { OnFilePrintSetup(); }, ID_FILE_PRINT_SETUP);
+    Bind(
+        wxEVT_MENU, [this](wxCommandEvent&) { OnReenablePrompts(); }, ID_REENABLE_PROMPTS);
+    Bind(
+        wxEVT_MENU, [this](wxCommandEvent&) { OnWebPage(); }, ID_WEB_PAGE);
+    Bind(
+        wxEVT_MENU, [this](wxCommandEvent&) { OnFilePrintSetup(); }, ID_FILE_PRINT_SETUP);
 }
 
 CVrnApp::~CVrnApp()
@@ -83,7 +93,10 @@ bool CVrnApp::OnInit()
     return InitInstance(args);
 }
 
-int CVrnApp::OnExit() { return ExitInstance(); }
+int CVrnApp::OnExit()
+{
+    return ExitInstance();
+}
 
 bool CVrnApp::InitInstance(const std::vector<std::wstring>& args)
 {
@@ -171,9 +184,15 @@ int CVrnApp::DoMessageBox(const std::wstring& prompt, UINT type, UINT promptId)
     return result.answer;
 }
 
-void CVrnApp::WinHelp() { OpenHelpFile(); }
+void CVrnApp::WinHelp()
+{
+    OpenHelpFile();
+}
 
-void CVrnApp::OpenHelpFile() { wxLaunchDefaultApplication(wxString(helpFilePath_)); }
+void CVrnApp::OpenHelpFile()
+{
+    wxLaunchDefaultApplication(wxString(helpFilePath_));
+}
 
 void CVrnApp::OnFileOpen()
 {
@@ -200,7 +219,10 @@ void CVrnApp::OnAppAbout()
     dialog.ShowModal();
 }
 
-void CVrnApp::OnHelpTopics() { OpenHelpFile(); }
+void CVrnApp::OnHelpTopics()
+{
+    OpenHelpFile();
+}
 
 void CVrnApp::OnReenablePrompts()
 {
@@ -210,7 +232,10 @@ void CVrnApp::OnReenablePrompts()
     profile.Store().DeleteKey(profile.SectionKey(kMessageBoxesSection));
 }
 
-void CVrnApp::OnWebPage() { wxLaunchDefaultBrowser(wxString(Options::Global().GetWebPageUrl())); }
+void CVrnApp::OnWebPage()
+{
+    wxLaunchDefaultBrowser(wxString(Options::Global().GetWebPageUrl()));
+}
 
 wxPageSetupDialogData& CVrnApp::PageSetupData()
 {

@@ -18,7 +18,10 @@ bool InTryPlayStartup()
     return app && app->testPlay;
 }
 
-std::string Utf8(const std::wstring& text) { return platform::utf::WideToUtf8(text); }
+std::string Utf8(const std::wstring& text)
+{
+    return platform::utf::WideToUtf8(text);
+}
 
 } // namespace
 
@@ -43,7 +46,8 @@ bool WriteTempSgfFile(std::string_view bytes)
 CVrnDoc::CVrnDoc()
 {
     theDoc = this;
-    Bind(wxEVT_MENU, [this](wxCommandEvent&) { OnReload(); }, ID_RELOAD);
+    Bind(
+        wxEVT_MENU, [this](wxCommandEvent&) { OnReload(); }, ID_RELOAD);
     Bind(wxEVT_UPDATE_UI, &CVrnDoc::OnUpdateReload, this, ID_RELOAD);
 }
 
@@ -58,7 +62,10 @@ CVrnDoc::~CVrnDoc()
         theDoc = nullptr;
 }
 
-bool CVrnDoc::IsModified() { return theEditor && theEditor->modified; }
+bool CVrnDoc::IsModified()
+{
+    return theEditor && theEditor->modified;
+}
 
 void CVrnDoc::SetModifiedFlag(bool modified)
 {
@@ -91,7 +98,10 @@ void CVrnDoc::RememberPosition()
     Options::Global().recentFileItemList.Remember(GetPathName(), path);
 }
 
-bool CVrnDoc::OnNewDocument() { return NewRecord(true); }
+bool CVrnDoc::OnNewDocument()
+{
+    return NewRecord(true);
+}
 
 bool CVrnDoc::NewRecord(bool allowTryPlayFile)
 {

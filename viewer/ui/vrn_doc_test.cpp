@@ -71,10 +71,10 @@ TEST_F(AppTest, WatchersAttachInTheirOrderAndTheDocumentLast)
     struct Watcher : UpdateSink {};
     Watcher tree, board, comment, tip, slider;
     const std::pair<ShellSink, UpdateSink*> slots[] = {{ShellSink::Slider, &slider},
-                                                      {ShellSink::CommentView, &comment},
-                                                      {ShellSink::BranchTip, &tip},
-                                                      {ShellSink::TreeView, &tree},
-                                                      {ShellSink::BoardView, &board}};
+                                                       {ShellSink::CommentView, &comment},
+                                                       {ShellSink::BranchTip, &tip},
+                                                       {ShellSink::TreeView, &tree},
+                                                       {ShellSink::BoardView, &board}};
     ASSERT_TRUE(Start({}));
     // In place of the panes the frame made.
     for (auto [slot, sink] : slots)
@@ -180,9 +180,8 @@ TEST_F(AppTest, FailedSaveKeepsTheFileAndTheChanges)
 
 TEST_F(AppTest, SaveProposesAnSgfNameForOtherFormatsAndUntitled)
 {
-    const std::string gib = Record("game.gib",
-                                   "\\HS\r\n\\[GAMEBLACKNAME=Kuro\\]\r\n\\HE\r\n\\GS\r\n2 1 0\r\n"
-                                   "INI 0 1 0 &4\r\nSTO 0 2 1 3 3\r\n\\GE\r\n");
+    const std::string gib = Record("game.gib", "\\HS\r\n\\[GAMEBLACKNAME=Kuro\\]\r\n\\HE\r\n\\GS\r\n2 1 0\r\n"
+                                               "INI 0 1 0 &4\r\nSTO 0 2 1 3 3\r\n\\GE\r\n");
     ASSERT_TRUE(Start({Wide(gib)}));
     ASSERT_EQ(theEditor->root->GetRootPropertyText(PROP_PB), L"Kuro");
 
@@ -309,7 +308,11 @@ namespace {
 
 class TestView : public CView {
 public:
-    TestView() { Bind(wxEVT_UPDATE_UI, [](wxUpdateUIEvent& event) { event.Enable(false); }, ID_RELOAD); }
+    TestView()
+    {
+        Bind(
+            wxEVT_UPDATE_UI, [](wxUpdateUIEvent& event) { event.Enable(false); }, ID_RELOAD);
+    }
     void OnInitialUpdate() override { ++initialUpdates; }
     int initialUpdates = 0;
 };

@@ -8,8 +8,7 @@
 
 // ---- CDlgBase ----
 
-CDlgBase::CDlgBase(int templateId, wxWindow* parent)
-    : wxPanel(parent, wxID_ANY), templateId_(templateId)
+CDlgBase::CDlgBase(int templateId, wxWindow* parent) : wxPanel(parent, wxID_ANY), templateId_(templateId)
 {
     Bind(wxEVT_TEXT_ENTER, &CDlgBase::HandleTextEnter, this);
     Bind(wxEVT_BUTTON, &CDlgBase::HandleButton, this);

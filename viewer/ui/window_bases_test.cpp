@@ -57,7 +57,8 @@ TEST_F(WindowBasesTest, EnterInAPageFieldDoesNotReachTheDialog)
         ok->SetDefault();
         int pressed = 0;
         int reachedDialog = 0;
-        dialog->Bind(wxEVT_BUTTON, [&](wxCommandEvent&) { ++pressed; }, wxID_OK);
+        dialog->Bind(
+            wxEVT_BUTTON, [&](wxCommandEvent&) { ++pressed; }, wxID_OK);
         dialog->Bind(wxEVT_TEXT_ENTER, [&](wxCommandEvent& event) {
             ++reachedDialog;
             event.Skip();
@@ -100,11 +101,9 @@ TEST_F(WindowBasesTest, SelectPageRefusesOutOfRangeAndPagesThatKeepTheUser)
         int current;
         const char* shown;
     } cases[] = {
-        {3, true, false, 1, "010"},  // the page count
-        {-1, true, false, 1, "010"},
-        {2, false, false, 1, "010"}, // the shown page's data exchange fails
-        {2, true, true, 2, "001"},
-        {0, true, true, 0, "100"},
+        {3, true, false, 1, "010"},                               // the page count
+        {-1, true, false, 1, "010"}, {2, false, false, 1, "010"}, // the shown page's data exchange fails
+        {2, true, true, 2, "001"},   {0, true, true, 0, "100"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.index);

@@ -9,7 +9,7 @@
 
 #include <FreeImage.h>
 
-#include "study/data/board_model.h"
+#include "study/data/base/board_model.h"
 #include "study/room/board_recognition.h"
 #include "study/room/image_resample.h"
 

@@ -1,7 +1,7 @@
 #pragma once
 // Stones read off a picture of a 19 x 19 board whose outer grid lines the user has marked.
 #include "platform/win32_types.h"
-#include "study/data/board_model.h"
+#include "study/data/base/board_model.h"
 #include "study/room/pixel_buffer.h"
 
 // Pixels of the rectangle (edges included, normalised) that lie in the picture: all of them, those

@@ -9,7 +9,7 @@
 #include <vector>
 
 #include "platform/child_process.h"
-#include "study/data/board_model.h"
+#include "study/data/base/board_model.h"
 
 namespace picture_test {
 

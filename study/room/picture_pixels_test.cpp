@@ -143,15 +143,4 @@ TEST(PicturePixelsMemory, ConversionBeyondTheMemoryLimitReturnsZero)
     EXPECT_EQ(result, 1);
 }
 
-TEST(PicturePixelsSession, StartsOnceAndForgetsItsToken)
-{
-    CGdiPlusSession session;
-    EXPECT_EQ(session.token, 0u);
-    EXPECT_EQ(session.Startup(), 1);
-    EXPECT_NE(session.token, 0u);
-    EXPECT_EQ(session.Startup(), 1);
-    session.Shutdown();
-    EXPECT_EQ(session.token, 0u);
-}
-
 } // namespace

@@ -1,6 +1,7 @@
 #pragma once
 // A picture as 32-bit 0xAARRGGBB pixels, row 0 at the top, for resampling and stone recognition.
 #include <atomic>
+#include <cstddef>
 #include <cstdint>
 #include <memory>
 

@@ -8,10 +8,6 @@
 
 template class CPositionStoreOf<CPositionRecord>;
 
-CPositionStore theGfpStore;
-CPositionStore theGlpStore;
-CPositionStore theGfp2Store;
-
 void CPositionRecord::Clear()
 {
     board.ClearStones();

@@ -40,7 +40,3 @@ public:
 // it was and no temporary file is left. `rename` is the renaming step (tests replace it).
 using RenameFileFunction = bool (*)(std::string_view from, std::string_view to);
 int RebuildPositionStore(std::string_view path, RenameFileFunction rename = nullptr);
-
-extern CPositionStore theGfpStore;  // GFP.dat, whole-board positions of the professional games
-extern CPositionStore theGlpStore;  // GLP.dat, local positions stored as whole boards
-extern CPositionStore theGfp2Store; // GFP2.dat, positions of the user's knowledge base

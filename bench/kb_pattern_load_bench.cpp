@@ -15,8 +15,8 @@
 #include <string>
 
 #include "bench/bench_process.h"
-#include "study/data/kb_pattern_library.h"
-#include "study/data/odbc_database.h"
+#include "study/data/library/kb_pattern_library.h"
+#include "study/data/library/odbc_database.h"
 
 namespace {
 

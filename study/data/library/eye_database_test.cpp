@@ -1,10 +1,10 @@
-#include "study/data/eye_database.h"
+#include "study/data/library/eye_database.h"
 
-#include "study/data/database_fixture.h"
-#include "study/data/kb_pattern_library.h"
-#include "study/data/log_file.h"
-#include "study/data/odbc_database.h"
-#include "study/data/test_folder.h"
+#include "study/data/base/log_file.h"
+#include "study/data/base/test_folder.h"
+#include "study/data/library/database_fixture.h"
+#include "study/data/library/kb_pattern_library.h"
+#include "study/data/library/odbc_database.h"
 
 #include <gtest/gtest.h>
 

@@ -1,11 +1,11 @@
-#include "study/data/kb_pattern_library.h"
+#include "study/data/library/kb_pattern_library.h"
 
 #include <algorithm>
 #include <climits>
 #include <utility>
 
-#include "study/data/c_text_int.h"
-#include "study/data/symmetry.h"
+#include "study/data/library/c_text_int.h"
+#include "study/data/record/symmetry.h"
 
 CDatabase theKnowledgeDatabase;
 std::array<CKbPatternLibrary, kKbKindCount> theKbPatternLibraries;

@@ -1,4 +1,4 @@
-#include "study/data/c_text_int.h"
+#include "study/data/library/c_text_int.h"
 
 #include <gtest/gtest.h>
 

@@ -12,7 +12,7 @@
 #include <unordered_map>
 #include <vector>
 
-#include "study/data/odbc_database.h"
+#include "study/data/library/odbc_database.h"
 
 inline constexpr int kKbKindCount = 13;
 inline constexpr int kKbMaxPatternSize = 19;

@@ -1,11 +1,11 @@
-#include "study/data/eye_database.h"
+#include "study/data/library/eye_database.h"
 
 #include <cstring>
 #include <string>
 
-#include "study/data/c_text_int.h"
-#include "study/data/kb_pattern_library.h"
-#include "study/data/odbc_database.h"
+#include "study/data/library/c_text_int.h"
+#include "study/data/library/kb_pattern_library.h"
+#include "study/data/library/odbc_database.h"
 
 CEyeDatabase theEyeDatabase;
 

@@ -1,9 +1,9 @@
-#include "study/data/kb_pattern_library.h"
+#include "study/data/library/kb_pattern_library.h"
 
 #include "platform/child_process.h"
-#include "study/data/database_fixture.h"
-#include "study/data/log_file.h"
-#include "study/data/test_folder.h"
+#include "study/data/base/log_file.h"
+#include "study/data/base/test_folder.h"
+#include "study/data/library/database_fixture.h"
 
 #include <gtest/gtest.h>
 

@@ -72,10 +72,10 @@ bool OnBoard(int coordinate)
 
 } // namespace
 
-bool GameTree::ReadGib(std::string_view text)
+bool ReadGib(GameTree& tree, std::string_view text)
 {
     std::vector<std::string> lines = SplitTokens(text, "\r\n");
-    Node& root = AppendRootNode(*this);
+    Node& root = AppendRootNode(tree);
     auto size = std::make_unique<Property>(PROP_SZ);
     if (auto* point = dynamic_cast<PointValue*>(size->value.get()))
         point->x = point->y = 19;
@@ -94,11 +94,11 @@ bool GameTree::ReadGib(std::string_view text)
             int x = numbers[4], y = numbers[5];
             if (!OnBoard(x) || !OnBoard(y))
                 x = y = -1;
-            AppendMoveNode(*this, black, x, y);
+            AppendMoveNode(tree, black, x, y);
             previousBlack = black;
         } else if (StartsWith(line, "SKI ")) {
             previousBlack = !previousBlack;
-            AppendMoveNode(*this, previousBlack, -1, -1);
+            AppendMoveNode(tree, previousBlack, -1, -1);
         } else if (StartsWith(line, "INI ")) {
             std::vector<int> numbers = SplitInts(line, " ");
             if (numbers.size() >= 4)
@@ -108,15 +108,15 @@ bool GameTree::ReadGib(std::string_view text)
     return true;
 }
 
-void GameTree::WriteGibHeader(std::string& out) const
+void WriteGibHeader(const GameTree& tree, std::string& out)
 {
-    if (nodes.empty())
+    if (tree.nodes.empty())
         return;
-    std::wstring subject = GetRootPropertyText(PROP_GN);
+    std::wstring subject = tree.GetRootPropertyText(PROP_GN);
     if (subject.empty())
-        subject = GetRootPropertyText(PROP_C);
+        subject = tree.GetRootPropertyText(PROP_C);
     if (subject.empty())
-        subject = GetRootPropertyText(PROP_GC);
+        subject = tree.GetRootPropertyText(PROP_GC);
     const std::string lines[] = {
         "\\HS",
         "\\[TYPE = 1\\]",

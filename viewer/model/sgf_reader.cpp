@@ -263,33 +263,38 @@ void SgfReader::DecideBoardSize(const Node* rootNode)
 
 // ---- GameTree ----
 
-bool GameTree::ParseSgf(std::string_view text, bool dbcs)
+namespace {
+
+void ParseSequence(GameTree& tree, SgfReader& reader)
 {
-    // UTF-16 text would read as one empty node and be saved over the real record: refuse it.
-    if (text.size() >= 2) {
-        auto b0 = static_cast<unsigned char>(text[0]), b1 = static_cast<unsigned char>(text[1]);
-        if ((b0 == 0xFF && b1 == 0xFE) || (b0 == 0xFE && b1 == 0xFF))
-            return false;
+    BackStrStream& s = reader.stream;
+    while (s.HasMore()) {
+        int c = s.Get();
+        s.Unget();
+        if (c == '(' || c == ')')
+            break;
+        auto node = std::make_unique<Node>(&tree);
+        node->ParseNode(reader);
+        if (node->empty())
+            continue;
+        tree.nodes.push_back(std::move(node));
+        if (&tree == reader.root && tree.nodes.size() == 1)
+            reader.DecideBoardSize(tree.nodes.front().get());
     }
-    std::size_t open = text.find('(');
-    if (open == std::string_view::npos)
-        return false;
-    if ((open + 1 < text.size() && text[open + 1] == '\0') || (open > 0 && text[open - 1] == '\0'))
-        return false;
-    SgfReader reader(text, dbcs, this);
-    return ParseGameTree(reader);
+    if (&tree == reader.root)
+        reader.DecideBoardSize(tree.nodes.empty() ? nullptr : tree.nodes.front().get());
 }
 
-bool GameTree::ParseGameTree(SgfReader& reader)
+bool ParseGameTree(GameTree& tree, SgfReader& reader)
 {
     BackStrStream& s = reader.stream;
     if (!SkipToChar(s, '('))
         return false;
-    ParseSequence(reader);
+    ParseSequence(tree, reader);
 
     // The variations still open, innermost last. A child is appended when its '(' is read and
     // settled when its ')' is read (or the text ends): it is always its parent's last child then.
-    std::vector<GameTree*> open{this};
+    std::vector<GameTree*> open{&tree};
     auto close = [&open]() {
         GameTree* done = open.back();
         open.pop_back();
@@ -312,7 +317,7 @@ bool GameTree::ParseGameTree(SgfReader& reader)
             child->parent = top;
             GameTree* raw = child.get();
             top->children.push_back(std::move(child));
-            raw->ParseSequence(reader);
+            ParseSequence(*raw, reader);
             open.push_back(raw);
         }
     }
@@ -321,24 +326,28 @@ bool GameTree::ParseGameTree(SgfReader& reader)
     return true;
 }
 
-void GameTree::ParseSequence(SgfReader& reader)
+} // namespace
+
+bool ReadSgf(GameTree& tree, std::string_view text, bool dbcs)
 {
-    BackStrStream& s = reader.stream;
-    while (s.HasMore()) {
-        int c = s.Get();
-        s.Unget();
-        if (c == '(' || c == ')')
-            break;
-        auto node = std::make_unique<Node>(this);
-        node->ParseNode(reader);
-        if (node->empty())
-            continue;
-        nodes.push_back(std::move(node));
-        if (this == reader.root && nodes.size() == 1)
-            reader.DecideBoardSize(nodes.front().get());
+    // UTF-16 text would read as one empty node and be saved over the real record: refuse it.
+    if (text.size() >= 2) {
+        auto b0 = static_cast<unsigned char>(text[0]), b1 = static_cast<unsigned char>(text[1]);
+        if ((b0 == 0xFF && b1 == 0xFE) || (b0 == 0xFE && b1 == 0xFF))
+            return false;
     }
-    if (this == reader.root)
-        reader.DecideBoardSize(nodes.empty() ? nullptr : nodes.front().get());
+    std::size_t open = text.find('(');
+    if (open == std::string_view::npos)
+        return false;
+    if ((open + 1 < text.size() && text[open + 1] == '\0') || (open > 0 && text[open - 1] == '\0'))
+        return false;
+    SgfReader reader(text, dbcs, &tree);
+    return ParseGameTree(tree, reader);
+}
+
+bool GameTree::ParseSgf(std::string_view text, bool dbcs)
+{
+    return ReadSgf(*this, text, dbcs);
 }
 
 // ---- Node ----

@@ -25,6 +25,11 @@ public:
     const char* end;
 };
 
+// The SGF row of the format table (GameTree::ParseSgf hands over to it): the first game tree of
+// `text` into the (normally empty) tree. False for a text without '(' and for UTF-16 text; the tree
+// is then unchanged. Variations left without a node are the caller's (GameTree::ParseText).
+bool ReadSgf(GameTree& tree, std::string_view text, bool dbcs);
+
 // Reads up to and including the first `ch`; false when the text ends first.
 bool SkipToChar(BackStrStream& stream, char ch);
 

@@ -78,10 +78,10 @@ void AddHeader(UgfState& state, const std::string& key, const std::string& value
 
 } // namespace
 
-bool GameTree::ReadUgf(std::string_view text)
+bool ReadUgf(GameTree& tree, std::string_view text)
 {
     std::vector<std::string> lines = SplitTokens(text, "\r\n");
-    UgfState state{AppendRootNode(*this)};
+    UgfState state{AppendRootNode(tree)};
     for (const std::string& line : lines) {
         if (line.find('=') != std::string::npos) {
             std::vector<std::string> pieces = SplitTokens(line, "=");
@@ -101,7 +101,7 @@ bool GameTree::ReadUgf(std::string_view text)
         if (pieces[2] == "0")
             AddPoint(state.root, colour == 'B' ? PROP_AB : PROP_AW, x, y);
         else
-            AppendMoveNode(*this, colour != 'W', x, y);
+            AppendMoveNode(tree, colour != 'W', x, y);
     }
     return true;
 }

@@ -397,8 +397,9 @@ template <bool kWrite>
 std::size_t DecodeUtf8Into(std::string_view bytes, wchar_t* out)
 {
     std::size_t o = 0;
+    const auto* s = reinterpret_cast<const unsigned char*>(bytes.data());
     for (std::size_t i = 0; i < bytes.size(); ++o) {
-        const auto b = static_cast<unsigned char>(bytes[i]);
+        const unsigned char b = s[i];
         char32_t c = b;
         if (b < 0x80)
             ++i;

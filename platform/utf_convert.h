@@ -87,7 +87,8 @@ inline std::string WideToUtf8(std::wstring_view text)
 // form, a surrogate, a value past U+10FFFF, or a sequence cut short by the end or by another byte.
 inline std::optional<char32_t> DecodeUtf8At(std::string_view bytes, std::size_t& at)
 {
-    const auto b = static_cast<unsigned char>(bytes[at++]);
+    const auto* s = reinterpret_cast<const unsigned char*>(bytes.data());
+    const unsigned char b = s[at++];
     if (b < 0x80)
         return b;
     int need;
@@ -112,7 +113,7 @@ inline std::optional<char32_t> DecodeUtf8At(std::string_view bytes, std::size_t&
     for (int got = 0; got < need; ++got) {
         if (at == bytes.size())
             return std::nullopt;
-        const auto t = static_cast<unsigned char>(bytes[at]);
+        const unsigned char t = s[at];
         if (got == 0 ? (t < lo || t > hi) : (t < 0x80 || t > 0xBF))
             return std::nullopt;
         c = (c << 6) | (t & 0x3F);

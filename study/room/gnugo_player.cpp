@@ -3,7 +3,7 @@
 #include <ctime>
 
 #include "platform/text_toolkit.h"
-#include "study/data/log_file.h"
+#include "study/data/base/log_file.h"
 
 namespace {
 

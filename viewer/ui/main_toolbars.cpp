@@ -11,8 +11,8 @@
 #include <wx/sizer.h>
 #include <wx/stattext.h>
 
+#include "viewer/layout/main_commands.h"
 #include "viewer/model/options.h"
-#include "viewer/ui/main_commands.h"
 #include "viewer/ui/main_menu.h"
 
 namespace {

@@ -1,4 +1,4 @@
-#include "viewer/ui/main_view_layout.h"
+#include "viewer/layout/main_view_layout.h"
 
 #include <gtest/gtest.h>
 

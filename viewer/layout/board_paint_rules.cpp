@@ -1,4 +1,4 @@
-#include "viewer/ui/board_paint_rules.h"
+#include "viewer/layout/board_paint_rules.h"
 
 #include <algorithm>
 

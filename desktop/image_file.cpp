@@ -1,4 +1,4 @@
-#include "viewer/ui/image_file.h"
+#include "desktop/image_file.h"
 
 #include <mutex>
 

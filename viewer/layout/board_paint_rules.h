@@ -5,9 +5,9 @@
 #include <vector>
 
 #include "platform/win32_types.h"
+#include "viewer/layout/board_geometry.h"
 #include "viewer/model/go_board.h"
 #include "viewer/model/options.h"
-#include "viewer/ui/board_geometry.h"
 
 // The number shown for move n, or -1 for none (setup stones, numbering off, too old, before the
 // renumbering start).

@@ -1,4 +1,4 @@
-#include "viewer/model/message_port.h"
+#include "platform/message_port.h"
 
 namespace {
 IMessagePort* g_port = nullptr;

@@ -1,4 +1,4 @@
-#include "viewer/ui/text_wrap.h"
+#include "platform/text_wrap.h"
 
 #include <algorithm>
 

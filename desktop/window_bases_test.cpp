@@ -1,10 +1,11 @@
-#include "viewer/ui/window_bases.h"
+#include "desktop/window_bases.h"
 
 #include <gtest/gtest.h>
 #include <wx/dialog.h>
 #include <wx/textctrl.h>
 
-#include "viewer/ui/ui_test_support.h"
+#include "desktop/app_test_support.h"
+#include "platform/message_text.h"
 
 namespace {
 
@@ -22,15 +23,18 @@ struct WindowBasesTest : testing::Test {
     {
         frame->Destroy();
         wxTheApp->ProcessIdle();
-        AppStrings().ClearLanguage();
+        SetToolTipStrings(nullptr);
     }
 };
 
 TEST_F(WindowBasesTest, ControlsShowTheStringOfTheirIdAsToolTip)
 {
+    platform::StringTable strings;
+    strings.SetBuiltIn({{1015, L"Built-in tip of 1015"}, {9015, L"Don't display this message again."}});
     ui_test::TempFolder temp;
     ui_test::WriteBytes(temp / "ValdrinChs.lang", "[strings]\n1015=Tip of 1015\n");
-    ASSERT_TRUE(AppStrings().LoadLanguageFile(temp.Path().string(), "ValdrinChs"));
+    ASSERT_TRUE(strings.LoadLanguageFile(temp.Path().string(), "ValdrinChs"));
+    SetToolTipStrings([&strings](std::uint32_t id) { return strings.Get(id); });
 
     auto* page = new Page(frame);
     auto* withString = new wxTextCtrl(page, 1015);
@@ -40,7 +44,7 @@ TEST_F(WindowBasesTest, ControlsShowTheStringOfTheirIdAsToolTip)
 
     ASSERT_NE(withString->GetToolTip(), nullptr);
     EXPECT_EQ(withString->GetToolTipText(), "Tip of 1015");
-    EXPECT_EQ(builtIn->GetToolTipText(), wxString(LoadAppString(9015)));
+    EXPECT_EQ(builtIn->GetToolTipText(), wxString(strings.Get(9015)));
     EXPECT_EQ(withoutString->GetToolTip(), nullptr);
 }
 

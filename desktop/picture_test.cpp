@@ -1,4 +1,4 @@
-#include "viewer/ui/board_picture.h"
+#include "desktop/picture.h"
 
 #include <gtest/gtest.h>
 
@@ -8,8 +8,8 @@
 #include <wx/dcmemory.h>
 #include <wx/image.h>
 
-#include "viewer/ui/image_file.h"
-#include "viewer/ui/picture_test_support.h"
+#include "desktop/image_file.h"
+#include "desktop/picture_test_support.h"
 
 namespace {
 

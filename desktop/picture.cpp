@@ -4,10 +4,10 @@
 
 #include <FreeImage.h>
 
+#include "desktop/image_file.h"
+#include "desktop/picture.h"
 #include "platform/file_system.h"
 #include "platform/utf_convert.h"
-#include "viewer/ui/board_picture.h"
-#include "viewer/ui/image_file.h"
 
 namespace {
 

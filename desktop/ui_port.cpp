@@ -1,12 +1,10 @@
-#include "viewer/ui/ui_port.h"
+#include "desktop/ui_port.h"
 
 #include <wx/filedlg.h>
 #include <wx/richmsgdlg.h>
 #include <wx/textdlg.h>
 
 #include "platform/text_toolkit.h"
-#include "viewer/ui/app_strings.h"
-#include "viewer/ui/command_ids.h"
 
 namespace {
 
@@ -19,9 +17,10 @@ wxWindow* DialogParent()
     return wxTheApp ? wxTheApp->GetTopWindow() : nullptr;
 }
 
-wxString Caption()
+// Empty: wx's own caption.
+wxString Caption(const std::wstring& text)
 {
-    return wxString(LoadAppString(IDS_APP_TITLE));
+    return text.empty() ? wxString(wxMessageBoxCaptionStr) : wxString(text);
 }
 
 } // namespace
@@ -86,14 +85,15 @@ MessageBoxResult WxUiPort::MessageBox(const std::wstring& text, UINT type, UINT)
     default: break;
     }
 
-    wxRichMessageDialog dialog(DialogParent(), wxString(text), Caption(), style);
+    wxRichMessageDialog dialog(DialogParent(), wxString(text), Caption(Text(UiPortText::Caption)), style);
     if (buttons == MB_RETRYCANCEL)
         dialog.SetOKCancelLabels(_("&Retry"), _("Cancel"));
     if (buttons == MB_ABORTRETRYIGNORE)
         dialog.SetYesNoCancelLabels(_("&Abort"), _("&Retry"), _("&Ignore"));
     if (type & (MB_DONT_DISPLAY_AGAIN | MB_DONT_ASK_AGAIN)) {
-        const unsigned id = (type & MB_DONT_DISPLAY_AGAIN) ? IDS_DONT_DISPLAY_AGAIN : IDS_DONT_ASK_AGAIN;
-        dialog.ShowCheckBox(wxString(LoadAppString(id)), (type & MB_DEFAULT_CHECKED) != 0);
+        const UiPortText label =
+            (type & MB_DONT_DISPLAY_AGAIN) ? UiPortText::DontDisplayAgain : UiPortText::DontAskAgain;
+        dialog.ShowCheckBox(wxString(Text(label)), (type & MB_DEFAULT_CHECKED) != 0);
     }
 
     MessageBoxResult result;
@@ -143,7 +143,7 @@ std::optional<std::wstring> WxUiPort::PromptSave(const FilePrompt& prompt)
 
 std::optional<std::wstring> WxUiPort::InputText(const std::wstring& prompt, const std::wstring& initial)
 {
-    wxTextEntryDialog dialog(DialogParent(), wxString(prompt), Caption(), wxString(initial));
+    wxTextEntryDialog dialog(DialogParent(), wxString(prompt), Caption(Text(UiPortText::Caption)), wxString(initial));
     if (dialog.ShowModal() != wxID_OK)
         return std::nullopt;
     return dialog.GetValue().ToStdWstring();

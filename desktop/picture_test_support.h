@@ -64,7 +64,7 @@ inline std::wstring Wide(const std::filesystem::path& path)
 
 inline std::filesystem::path ResourcesFolder()
 {
-    return std::filesystem::path(__FILE__).parent_path().parent_path().parent_path() / "resources";
+    return std::filesystem::path(__FILE__).parent_path().parent_path() / "resources";
 }
 
 } // namespace picture_test

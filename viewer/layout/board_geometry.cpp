@@ -1,4 +1,4 @@
-#include "viewer/ui/board_geometry.h"
+#include "viewer/layout/board_geometry.h"
 
 #include <algorithm>
 #include <cmath>

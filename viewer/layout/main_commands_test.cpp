@@ -1,4 +1,4 @@
-#include "viewer/ui/main_commands.h"
+#include "viewer/layout/main_commands.h"
 
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>

@@ -1,4 +1,4 @@
-#include "viewer/ui/main_status_texts.h"
+#include "viewer/layout/main_status_texts.h"
 
 #include "viewer/model/go_editor.h"
 #include "viewer/model/message_texts.h"

@@ -1,8 +1,8 @@
-#include "viewer/ui/ui_port.h"
+#include "desktop/ui_port.h"
 
 #include <gtest/gtest.h>
 
-#include "viewer/ui/ui_test_support.h"
+#include "desktop/app_test_support.h"
 
 namespace {
 

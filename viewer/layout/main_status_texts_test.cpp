@@ -1,4 +1,4 @@
-#include "viewer/ui/main_status_texts.h"
+#include "viewer/layout/main_status_texts.h"
 
 #include <gtest/gtest.h>
 

@@ -1,11 +1,18 @@
 #pragma once
 // The base classes of the program's pages and small windows. wx deletes a window object together
 // with its window, so these objects are created with new and never deleted by their owners.
+#include <cstdint>
+#include <functional>
+#include <string>
 #include <vector>
 
 #include <wx/dcmemory.h>
 #include <wx/panel.h>
 #include <wx/window.h>
+
+// Where pages read their tool tips: the program's string table by id, in the current language.
+// The program sets it at start-up; without it no control gets a tip.
+void SetToolTipStrings(std::function<std::wstring(std::uint32_t)> strings);
 
 // A page of a dialog (an option page and the like): every control shows the string whose id is
 // the control's id as its tool tip, and Enter or the page's own OK never ends the page or the

@@ -1,9 +1,9 @@
-#include "viewer/ui/text_drawing.h"
+#include "desktop/text_drawing.h"
 
 #include <wx/dc.h>
 #include <wx/dcclient.h>
 
-#include "viewer/ui/text_wrap.h"
+#include "platform/text_wrap.h"
 
 void DrawTextCentred(wxDC& dc, const std::wstring& text, const RECT& rect)
 {

@@ -1,4 +1,4 @@
-#include "viewer/model/message_port.h"
+#include "platform/message_port.h"
 
 #include <string>
 #include <vector>

@@ -1,10 +1,26 @@
-#include "viewer/ui/window_bases.h"
+#include "desktop/window_bases.h"
 
 #include <wx/dcbuffer.h>
 #include <wx/dcclient.h>
 
+#include <utility>
+
 #include "platform/win32_types.h"
-#include "viewer/ui/app_strings.h"
+
+namespace {
+
+std::function<std::wstring(std::uint32_t)>& ToolTipStrings()
+{
+    static std::function<std::wstring(std::uint32_t)> strings;
+    return strings;
+}
+
+} // namespace
+
+void SetToolTipStrings(std::function<std::wstring(std::uint32_t)> strings)
+{
+    ToolTipStrings() = std::move(strings);
+}
 
 // ---- CDlgBase ----
 
@@ -21,6 +37,7 @@ CDlgBase::CDlgBase(int templateId, wxWindow* parent) : wxPanel(parent, wxID_ANY)
 void CDlgBase::OnInitDialog()
 {
     // Tool tips by control id, from the current language (an id without a string shows no tip).
+    const auto& strings = ToolTipStrings();
     std::vector<wxWindow*> todo(GetChildren().begin(), GetChildren().end());
     while (!todo.empty()) {
         wxWindow* child = todo.back();
@@ -28,9 +45,9 @@ void CDlgBase::OnInitDialog()
         for (wxWindow* grandChild : child->GetChildren())
             todo.push_back(grandChild);
         const int id = child->GetId();
-        if (id <= 0)
+        if (id <= 0 || !strings)
             continue;
-        const std::wstring tip = LoadAppString(static_cast<std::uint32_t>(id));
+        const std::wstring tip = strings(static_cast<std::uint32_t>(id));
         if (!tip.empty())
             child->SetToolTip(wxString(tip));
     }

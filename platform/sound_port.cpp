@@ -1,4 +1,4 @@
-#include "viewer/model/sound_port.h"
+#include "platform/sound_port.h"
 
 #include <chrono>
 #include <utility>

@@ -3,7 +3,7 @@
 #include <cstring>
 #include <string>
 
-#include "study/data/library/c_text_int.h"
+#include "platform/text_toolkit.h"
 #include "study/data/library/kb_pattern_library.h"
 #include "study/data/library/odbc_database.h"
 
@@ -34,7 +34,7 @@ int CEyeDatabase::Load(CDatabase& db)
         eyes.GetFieldIndex("BuildedSons"), eyes.GetFieldIndex("EyeType"),   eyes.GetFieldIndex("NextMove1"),
         eyes.GetFieldIndex("NextMove2"),   eyes.GetFieldIndex("NextMove3"), eyes.GetFieldIndex("NextMove4"),
     };
-    const auto number = [&](int c) { return CTextToInt(eyes.FieldText(column[c])); };
+    const auto number = [&](int c) { return platform::ReadInt(eyes.FieldText(column[c])); };
     for (; !eyes.IsEOF(); eyes.MoveNext()) {
         EyeRecord eye{};
         eye.ID = number(0);
@@ -61,7 +61,8 @@ int CEyeDatabase::Load(CDatabase& db)
     const int father = relations.GetFieldIndex("FatherID");
     const int son = relations.GetFieldIndex("SonID");
     for (; !relations.IsEOF(); relations.MoveNext()) {
-        const EyeRelation pair{CTextToInt(relations.FieldText(father)), CTextToInt(relations.FieldText(son))};
+        const EyeRelation pair{platform::ReadInt(relations.FieldText(father)),
+                               platform::ReadInt(relations.FieldText(son))};
         if (pair.FatherID >= 0 && pair.SonID >= 0)
             relations_.push_back(pair);
     }

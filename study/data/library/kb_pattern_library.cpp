@@ -4,7 +4,7 @@
 #include <climits>
 #include <utility>
 
-#include "study/data/library/c_text_int.h"
+#include "platform/text_toolkit.h"
 #include "study/data/record/symmetry.h"
 
 CDatabase theKnowledgeDatabase;
@@ -105,7 +105,7 @@ bool IsEdge(char c)
 bool IsPlainTableName(std::string_view name)
 {
     return !name.empty() && std::all_of(name.begin(), name.end(), [](char c) {
-        return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9') || c == '_';
+        return platform::IsAsciiLetter(c) || platform::IsDigit(c) || c == '_';
     });
 }
 
@@ -343,13 +343,13 @@ int CKbPatternLibrary::Load(CDatabase& db, int kind, const std::string& table)
             infoColumns.push_back(rs.GetFieldIndex(column.name));
     }
     for (; !rs.IsEOF(); rs.MoveNext()) {
-        const int id = CTextToInt(rs.FieldText(idColumn));
+        const int id = platform::ReadInt(rs.FieldText(idColumn));
         if (id < 0)
             continue;
         // The ranges are checked before the numbers are narrowed to 16 bits.
-        const int type = CTextToInt(rs.FieldText(typeColumn));
-        const int xsize = CTextToInt(rs.FieldText(xsizeColumn));
-        const int ysize = CTextToInt(rs.FieldText(ysizeColumn));
+        const int type = platform::ReadInt(rs.FieldText(typeColumn));
+        const int xsize = platform::ReadInt(rs.FieldText(xsizeColumn));
+        const int ysize = platform::ReadInt(rs.FieldText(ysizeColumn));
         if (!InRange(type, 0, kTypeCount - 1) || !InRange(xsize, 1, kKbMaxPatternSize) ||
             !InRange(ysize, 1, kKbMaxPatternSize))
             continue;
@@ -368,7 +368,7 @@ int CKbPatternLibrary::Load(CDatabase& db, int kind, const std::string& table)
                 if (column.text)
                     *column.text(*info) = std::move(value);
                 else
-                    *column.number(*info) = CTextToInt(value);
+                    *column.number(*info) = platform::ReadInt(value);
             }
             pattern->extension[kind] = std::move(info);
         }

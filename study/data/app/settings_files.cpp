@@ -6,6 +6,8 @@
 
 #include "platform/codepage.h"
 #include "platform/ini_file.h"
+#include "platform/text_format.h"
+#include "platform/text_toolkit.h"
 
 namespace {
 
@@ -16,29 +18,24 @@ constexpr int kOemGb = 936;
 constexpr std::size_t kPercentTextLimit = 89;
 constexpr std::size_t kKomiTextLimit = 99;
 
-bool IsDigit(char c)
-{
-    return c >= '0' && c <= '9';
-}
-
 // The decimal number at the start of the text: an optional sign, digits and an optional fraction.
 // Anything else ("abc", "nan", "inf", hexadecimal and exponent forms) adds nothing; no number is 0.0.
 double ReadSettingNumber(std::string_view text)
 {
     std::size_t at = 0;
-    while (at < text.size() && (text[at] == ' ' || text[at] == '\t'))
+    while (at < text.size() && platform::IsBlank(text[at]))
         ++at;
     const std::size_t start = at;
     if (at < text.size() && (text[at] == '+' || text[at] == '-'))
         ++at;
     const std::size_t digitsStart = at;
-    while (at < text.size() && IsDigit(text[at]))
+    while (at < text.size() && platform::IsDigit(text[at]))
         ++at;
     bool hasDigit = at > digitsStart;
     if (at < text.size() && text[at] == '.') {
         const std::size_t fraction = at + 1;
         std::size_t end = fraction;
-        while (end < text.size() && IsDigit(text[end]))
+        while (end < text.size() && platform::IsDigit(text[end]))
             ++end;
         if (end > fraction || hasDigit) {
             hasDigit = hasDigit || end > fraction;
@@ -59,17 +56,15 @@ double ReadSettingNumber(std::string_view text)
     return negative ? -value : value;
 }
 
-// printf's "%.Nf", never the locale's decimal comma.
-std::string FixedText(double value, int decimals)
+// The one formatter: never the locale's decimal comma.
+std::string Formatted(const char* format, platform::BasicFormatArg<char> value)
 {
-    char buffer[400];
-    const auto [end, error] = std::to_chars(buffer, buffer + sizeof buffer, value, std::chars_format::fixed, decimals);
-    return error == std::errc() ? std::string(buffer, end) : std::string("0");
+    return platform::FormatText<char>(format, {value});
 }
 
 std::string IntText(int value)
 {
-    return std::to_string(value);
+    return Formatted("%d", value);
 }
 
 double ClampPercent(double value)
@@ -135,7 +130,7 @@ void ReadRuleSettings(const std::string& path)
 bool WriteRuleSettings(const std::string& path, const RuleSettings& rules)
 {
     return WriteValues(path, {{"SETTING", "RULETYPE", IntText(rules.ruleType)},
-                              {"SETTING", "KOMI", FixedText(rules.komi, rules.ruleType == 1 ? 2 : 1)}});
+                              {"SETTING", "KOMI", Formatted(rules.ruleType == 1 ? "%.2f" : "%.1f", rules.komi)}});
 }
 
 void ReadStudySettings(const std::string& path)
@@ -163,8 +158,8 @@ bool WriteStudySettings(const std::string& path)
                               {"HELPER", "ShowGFPKnow", IntText(s.ShowGFPKnow)},
                               {"HELPER", "ShowGFPState", IntText(s.ShowGFPState)},
                               {"HELPER", "ShowGLPState", IntText(s.ShowGLPState)},
-                              {"HELPER", "GFPPer", FixedText(s.GFPPer, 2)},
-                              {"HELPER", "GLPPer", FixedText(s.GLPPer, 2)},
+                              {"HELPER", "GFPPer", Formatted("%.2f", s.GFPPer)},
+                              {"HELPER", "GLPPer", Formatted("%.2f", s.GLPPer)},
                               {"TRAINING", "ShowCue", IntText(s.ShowCue)},
                               {"TRAINING", "ShowBranch", IntText(s.ShowBranch)},
                               {"TRAINING", "RandCoor", IntText(s.RandCoor)}});

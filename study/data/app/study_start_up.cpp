@@ -6,6 +6,8 @@
 #include "study/data/app/settings_files.h"
 #include "study/data/app/study_objects.h"
 #include "study/data/base/program_paths.h"
+#include "study/data/library/eye_database.h"
+#include "study/data/library/kb_pattern_library.h"
 
 namespace {
 
@@ -130,7 +132,7 @@ void OpenStudyData()
     theGameLibrary.SetCustomTable(&theGoCustom);
     theGameLibrary.SetDataRoot(root);
     theGameLibrary.SetMode(0);
-    // KB: MdbOpen(program + "GoKB.mdb", theKnowledgeDatabase);
+    MdbOpen(program + "GoKB.mdb", theKnowledgeDatabase);
     theGameLibrary.LoadAllRows(theGoFileRows);
     for (const StoreToOpen& s : kStores)
         s.store.Open(program + s.name, s.mode);
@@ -141,7 +143,7 @@ void CloseStudyData()
 {
     theGameDatabase.Close();
     theGameQueryDatabase.Close();
-    // KB: theKnowledgeDatabase.Close();
+    theKnowledgeDatabase.Close();
     for (const StoreToOpen& s : kStores)
         s.store.Close();
     theGoFileRows.Clear();
@@ -158,8 +160,8 @@ void StartStudyData()
     ReadHelperSettingsAtStartUp();
     LoadBoardModule();
     OpenStudyData();
-    // KB: LoadEyeDatabase();
-    // KB: LoadKnowledgePatterns();
+    LoadEyeDatabase();
+    LoadKnowledgePatterns();
 }
 
 std::uint32_t SetLanguageForNextStart(int value)

@@ -22,6 +22,8 @@
 #include "study/data/app/study_objects.h"
 #include "study/data/base/log_file.h"
 #include "study/data/base/test_folder.h"
+#include "study/data/library/eye_database.h"
+#include "study/data/library/kb_pattern_library.h"
 #include "tests/support/file_bytes.h"
 
 namespace fs = std::filesystem;
@@ -105,6 +107,9 @@ protected:
         FreeLanguageModule();
         FreeBoardModule();
         theDictionary.Clear();
+        theEyeDatabase.Clear();
+        for (CKbPatternLibrary& library : theKbPatternLibraries)
+            library.Clear();
         SetMdbConnectTemplate(std::string());
         UiLanguage = kUiSimplifiedChinese;
         theOemIsBig5 = 0;
@@ -251,6 +256,7 @@ TEST_F(StudyStartUpTest, EveryDatabaseOpensThroughTheConnectionSetting)
     EXPECT_EQ(GetMdbConnectTemplate(), bogus);
     EXPECT_FALSE(theGameDatabase.IsOpen());
     EXPECT_FALSE(theGameQueryDatabase.IsOpen());
+    EXPECT_FALSE(theKnowledgeDatabase.IsOpen());
     EXPECT_EQ(theDictionary.GetCount(), 0);
     EXPECT_EQ(theGoFileRows.GetCount(), 0);
     EXPECT_TRUE(theGfpStore.IsOpen()); // the stores are no databases
@@ -260,8 +266,26 @@ TEST_F(StudyStartUpTest, OpenStudyDataOpensTheStagedLibrary)
 {
     const int games = StagedGameCount();
     ASSERT_GT(games, 0);
+    {
+        CDatabase knowledge;
+        ASSERT_EQ(MdbOpen((program / "GoKB.mdb").string(), knowledge), 1);
+        ASSERT_EQ(
+            SqlExecute(knowledge, "INSERT INTO Pattern_Eye (ID, pattern, type, xsize, ysize) VALUES (1, 'X', 4, 1, 1)"),
+            1);
+        ASSERT_EQ(SqlExecute(knowledge, "INSERT INTO Life (ID, pattern, type, xsize, ysize) VALUES (1, 'XO', 4, 2, 1)"),
+                  1);
+        ASSERT_EQ(SqlExecute(knowledge, "INSERT INTO eye (ID, mp) VALUES (3, 'XX.OO.X.X')"), 1);
+    }
     StartStudyData();
     EXPECT_TRUE(theGameDatabase.IsOpen());
+    EXPECT_TRUE(theKnowledgeDatabase.IsOpen());
+    // The eye shapes and the thirteen pattern tables came from the program folder's GoKB.mdb, and
+    // the "Life" table has its symmetric variants.
+    EXPECT_EQ(theEyeDatabase.Eyes().size(), 1u);
+    for (int kind = 0; kind < kKbKindCount; ++kind)
+        EXPECT_EQ(theKbPatternLibraries[static_cast<std::size_t>(kind)].GetKind(), kind);
+    EXPECT_EQ(theKbPatternLibraries[0].GetCount(), 1);
+    EXPECT_GT(theKbPatternLibraries[12].GetCount(), 1);
     EXPECT_FALSE(theGameDatabase.IsReadOnly());
     EXPECT_TRUE(theGameQueryDatabase.IsReadOnly());
     EXPECT_EQ(theGoFileRows.GetCount(), games);
@@ -280,7 +304,11 @@ TEST_F(StudyStartUpTest, OpenStudyDataOpensTheStagedLibrary)
 
     CloseStudyData();
     EXPECT_FALSE(theGameDatabase.IsOpen());
+    EXPECT_FALSE(theKnowledgeDatabase.IsOpen());
     EXPECT_EQ(theGoFileRows.GetCount(), 0);
+    // Closing leaves the eye shapes and the pattern libraries loaded.
+    EXPECT_EQ(theEyeDatabase.Eyes().size(), 1u);
+    EXPECT_EQ(theKbPatternLibraries[0].GetCount(), 1);
     for (const auto& [store, writable] : stores)
         EXPECT_FALSE(store->IsOpen());
 }
@@ -295,6 +323,7 @@ TEST_F(StudyStartUpTest, MissingFilesStayClosedAndStartUpGoesOn)
                                               &theGfpKnowStore, &theGppStore, &theGppKnowStore})
         EXPECT_TRUE(store->IsOpen());
     EXPECT_TRUE(theGameDatabase.IsOpen());
+    EXPECT_TRUE(theKnowledgeDatabase.IsOpen());
     CloseStudyData();
 
     fs::remove(program / "go.mdb");

@@ -435,6 +435,14 @@ bool ActionReplaceBranch::Undo()
     return true;
 }
 
+std::unique_ptr<GameTree> ActionReplaceBranch::TakeBackNew()
+{
+    if (!holdsNew)
+        return nullptr;
+    newTree = nullptr;
+    return std::move(held_);
+}
+
 std::int64_t ActionReplaceBranch::Size() const
 {
     return 20 + SizeOf(held_.get());

@@ -4,6 +4,7 @@
 #include <utility>
 
 #include "platform/codepage.h"
+#include "platform/text_toolkit.h"
 #include "viewer/model/number_text.h"
 
 namespace {
@@ -154,49 +155,6 @@ bool ParsePoint(std::string_view text, BoardPoint& out)
         return false;
     out = BoardPoint{Coordinate(text[0]), Coordinate(text[1])};
     return true;
-}
-
-std::vector<std::string> SplitTokens(std::string_view text, std::string_view delimiters)
-{
-    std::vector<std::string> pieces;
-    std::size_t i = 0;
-    while (i < text.size()) {
-        std::size_t start = text.find_first_not_of(delimiters, i);
-        if (start == std::string_view::npos)
-            break;
-        std::size_t stop = text.find_first_of(delimiters, start);
-        if (stop == std::string_view::npos)
-            stop = text.size();
-        pieces.emplace_back(text.substr(start, stop - start));
-        i = stop;
-    }
-    return pieces;
-}
-
-std::vector<std::string> SplitAtSeparators(std::string_view text, std::string_view separators)
-{
-    std::vector<std::string> pieces;
-    std::size_t start = 0;
-    while (start < text.size()) {
-        std::size_t stop = text.find_first_of(separators, start);
-        if (stop == std::string_view::npos) {
-            pieces.emplace_back(text.substr(start));
-            break;
-        }
-        pieces.emplace_back(text.substr(start, stop - start));
-        start = text.find_first_not_of(separators, stop);
-        if (start == std::string_view::npos)
-            break;
-    }
-    return pieces;
-}
-
-std::vector<int> SplitInts(std::string_view text, std::string_view delimiters)
-{
-    std::vector<int> numbers;
-    for (const std::string& piece : SplitTokens(text, delimiters))
-        numbers.push_back(CAtoi(piece));
-    return numbers;
 }
 
 // ---- SgfReader ----
@@ -444,7 +402,7 @@ bool Node::AddParsedProperty(std::string_view id, std::span<const std::string> v
     std::string_view first = FirstValue(values);
     if (row == PROP_SZ) {
         int columns = 19, rows = 19;
-        std::vector<std::string> pieces = SplitTokens(first, ":");
+        std::vector<std::string> pieces = platform::SplitTokens(first, ":");
         if (pieces.size() == 1) {
             columns = rows = CAtoi(pieces[0]);
         } else if (pieces.size() == 2) {
@@ -485,7 +443,7 @@ bool Node::AddParsedProperty(std::string_view id, std::span<const std::string> v
         return true;
     case LIST_LABELS:
         for (const std::string& raw : values) {
-            std::vector<std::string> pieces = SplitTokens(raw, ":");
+            std::vector<std::string> pieces = platform::SplitTokens(raw, ":");
             BoardPoint point;
             bool pendingTt = false;
             if (pieces.size() < 2)

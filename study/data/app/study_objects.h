@@ -1,8 +1,9 @@
 #pragma once
 // The Helper's program-wide data objects. study_objects.cpp defines them in the order in which the
-// program builds them at load time, so they are destroyed in the reverse order at its end. The log
-// (study/data/base/log_file.h), the eye shapes and the knowledge database with its pattern
-// libraries (study/data/library) stay in their own layers, whose code uses them by name.
+// program builds them at load time, so they are destroyed in the reverse order at its end. Those
+// that code of a lower layer uses by name stay in that layer: the log (study/data/base/log_file.h),
+// the GFP, GLP and GFP2 stores (a rebuild reopens them, study/data/positions/position_store.h), the
+// eye shapes and the knowledge database with its pattern libraries (study/data/library).
 #include <string>
 
 #include "study/data/library/custom_marks.h"
@@ -21,11 +22,9 @@ extern CDatabase theGameQueryDatabase;
 extern CGoFileRowList theGoFileRows; // every GoFile row, indexed by ID
 extern CGameLibrary theGameLibrary;
 extern CGoCustom theGoCustom;
-extern CPositionStore theGfpStore;         // GFP.dat, whole-board positions of the professional games
+// theGfpStore, theGlpStore and theGfp2Store: study/data/positions/position_store.h.
 extern CPositionStatStore theGfpStatStore; // GFPStat.dat
-extern CPositionStore theGlpStore;         // GLP.dat, local positions stored as whole boards
 extern CPositionStatStore theGlpStatStore; // GLPStat.dat
-extern CPositionStore theGfp2Store;        // GFP2.dat, positions of the user's knowledge base
 extern CKnowledgeStore theGfpKnowStore;    // GFPKnow.dat
 extern CPartialPositionStore theGppStore;  // GPP.dat, the shapes of the user's knowledge base
 extern CKnowledgeStore theGppKnowStore;    // GPPKnow.dat

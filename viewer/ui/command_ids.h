@@ -10,6 +10,7 @@ inline constexpr int ID_FILE_MRU_FILE1 = 57616; // the recent files take 57616 t
 inline constexpr int ID_APP_ABOUT = 57664;
 inline constexpr int ID_HELP_FINDER = 57666;
 inline constexpr int ID_LAST_MOVE = 32772;
+inline constexpr int ID_COUNT_TERRITORY = 32785;
 inline constexpr int ID_REENABLE_PROMPTS = 32935;
 inline constexpr int ID_WEB_PAGE = 32995;
 inline constexpr int ID_RELOAD = 32996;

@@ -85,6 +85,9 @@ public:
     int Mode() const { return mode; }
     // The data root (trailing separator); the GoFile and block folders lie under it.
     void SetDataRoot(const std::string& root);
+    // The code page of the library's texts (936 GB unless set): category names are converted
+    // from it when they name a folder or file.
+    void SetTextCodePage(int page) { textCodePage = page; }
     const std::string& GoFileFolder() const;
 
     // Games. 1 on success; 0 for a missing or unreadable game file or package.
@@ -137,6 +140,7 @@ private:
 
     CDatabase* database = nullptr;
     CDatabase* readOnlyDatabase = nullptr;
+    int textCodePage = 936;
     CGoCustom* custom = nullptr;
     int mode = 0;
     mutable std::string dataRoot;

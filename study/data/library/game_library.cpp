@@ -15,9 +15,6 @@
 #include "study/data/record/game_record.h"
 #include "study/data/record/node_table.h"
 
-CGameLibrary theGameLibrary;
-CGoFileRowList theGoFileRows;
-
 namespace {
 
 using Int = long long;

@@ -155,6 +155,3 @@ private:
 char NameInitial(std::string_view name);
 // ExpositType of a game: 1 for 0-4 commented nodes, 2 for 5-10, 3 for more.
 int CommentaryLevel(const CNodeTable& nodes);
-
-extern CGameLibrary theGameLibrary;
-extern CGoFileRowList theGoFileRows;

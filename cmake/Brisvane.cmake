@@ -1,8 +1,9 @@
-# brisvane_library(<name> [WX] [DEPS <targets>...])
+# brisvane_library(<name> [WX] [DEPS <targets>...] [TIMED_TESTS <gtest filter> TIMEOUT <seconds>])
 # One static library from the folder's *.cpp (tests excluded), and one test binary from its *_test.cpp,
-# registered with CTest and labelled headless, or ui for wx libraries.
+# registered with CTest and labelled headless, or ui for wx libraries. The tests TIMED_TESTS matches
+# (those that wait on a server or a child, say) carry a CTest time-out.
 function(brisvane_library name)
-  cmake_parse_arguments(ARG "WX" "" "DEPS" ${ARGN})
+  cmake_parse_arguments(ARG "WX" "TIMED_TESTS;TIMEOUT" "DEPS" ${ARGN})
   file(GLOB sources CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/*.cpp)
   file(GLOB tests CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/*_test.cpp)
   if(tests)
@@ -30,10 +31,23 @@ function(brisvane_library name)
       target_link_libraries(${name}_test PRIVATE ${name} test_support GTest::gtest_main GTest::gmock)
       set(label headless)
     endif()
-    gtest_discover_tests(${name}_test
-      WORKING_DIRECTORY ${CMAKE_CURRENT_SOURCE_DIR}
-      PROPERTIES LABELS ${label}
-      DISCOVERY_MODE PRE_TEST)
+    if(ARG_TIMED_TESTS)
+      gtest_discover_tests(${name}_test
+        WORKING_DIRECTORY ${CMAKE_CURRENT_SOURCE_DIR}
+        TEST_FILTER "-${ARG_TIMED_TESTS}"
+        PROPERTIES LABELS ${label}
+        DISCOVERY_MODE PRE_TEST)
+      gtest_discover_tests(${name}_test
+        WORKING_DIRECTORY ${CMAKE_CURRENT_SOURCE_DIR}
+        TEST_FILTER "${ARG_TIMED_TESTS}"
+        PROPERTIES LABELS ${label} TIMEOUT ${ARG_TIMEOUT}
+        DISCOVERY_MODE PRE_TEST)
+    else()
+      gtest_discover_tests(${name}_test
+        WORKING_DIRECTORY ${CMAKE_CURRENT_SOURCE_DIR}
+        PROPERTIES LABELS ${label}
+        DISCOVERY_MODE PRE_TEST)
+    endif()
   endif()
 endfunction()
 

@@ -11,8 +11,8 @@
 #include <string>
 
 #include "platform/child_process.h"
-#include "study/data/database_patch.h"
-#include "study/data/odbc_database.h"
+#include "study/data/library/database_patch.h"
+#include "study/data/library/odbc_database.h"
 #include "tests/support/temp_folder.h"
 
 namespace {

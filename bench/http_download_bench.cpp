@@ -14,7 +14,7 @@
 #include <vector>
 
 #include "platform/child_process.h"
-#include "study/data/http_download.h"
+#include "study/data/library/http_download.h"
 #include "tests/support/http_test_server.h"
 #include "tests/support/temp_folder.h"
 

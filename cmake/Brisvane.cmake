@@ -1,14 +1,18 @@
-# brisvane_library(<name> [WX] [DEPS <targets>...] [TIMED_TESTS <gtest filter> TIMEOUT <seconds>])
-# One static library from the folder's *.cpp (tests excluded), and one test binary from its *_test.cpp,
-# registered with CTest and labelled headless, or ui for wx libraries. The tests TIMED_TESTS matches
-# (those that wait on a server or a child, say) carry a CTest time-out.
+# brisvane_library(<name> [WX] [DEPS <targets>...] [EXCLUDE <files>...]
+#                   [TIMED_TESTS <gtest filter> TIMEOUT <seconds>])
+# One static library from the folder's *.cpp (tests and EXCLUDE files left out), and one test binary
+# from its *_test.cpp, registered with CTest and labelled headless, or ui for wx libraries. The tests
+# TIMED_TESTS matches (those that wait on a server or a child, say) carry a CTest time-out.
 function(brisvane_library name)
-  cmake_parse_arguments(ARG "WX" "TIMED_TESTS;TIMEOUT" "DEPS" ${ARGN})
+  cmake_parse_arguments(ARG "WX" "TIMED_TESTS;TIMEOUT" "DEPS;EXCLUDE" ${ARGN})
   file(GLOB sources CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/*.cpp)
   file(GLOB tests CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/*_test.cpp)
   if(tests)
     list(REMOVE_ITEM sources ${tests})
   endif()
+  foreach(file IN LISTS ARG_EXCLUDE)
+    list(REMOVE_ITEM sources ${CMAKE_CURRENT_SOURCE_DIR}/${file})
+  endforeach()
   if(NOT sources)
     return() # no code yet, no target yet
   endif()

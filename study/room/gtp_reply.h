@@ -4,7 +4,7 @@
 #include <string>
 #include <string_view>
 
-#include "study/data/board_model.h"
+#include "study/data/base/board_model.h"
 
 // GNU Go ends every reply with an empty line; a reply may arrive over several chunks.
 class CGtpReplyReader {

@@ -1,6 +1,5 @@
 #include "study/data/library/ftp_index.h"
 
-#include <cerrno>
 #include <cstdio>
 #include <cstring>
 

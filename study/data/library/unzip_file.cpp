@@ -199,8 +199,10 @@ bool CopyStored(Source& source, std::int64_t length, Output& output, std::string
     return true;
 }
 
-// Inflates at most `inputLength` bytes of the source until the stream ends.
-bool Inflate(Source& source, std::int64_t inputLength, int windowBits, Output& output, std::string& error)
+// Inflates at most `inputLength` bytes of the source until the stream ends; with `wholeInput` the
+// stream must end with the input.
+bool Inflate(Source& source, std::int64_t inputLength, int windowBits, bool wholeInput, Output& output,
+             std::string& error)
 {
     z_stream stream{};
     if (inflateInit2(&stream, windowBits) != Z_OK)
@@ -224,8 +226,11 @@ bool Inflate(Source& source, std::int64_t inputLength, int windowBits, Output& o
         const std::size_t produced = out.size() - stream.avail_out;
         if (produced > 0 && !output.Put(out.data(), produced, error))
             return false;
-        if (result == Z_STREAM_END)
+        if (result == Z_STREAM_END) {
+            if (wholeInput && (stream.avail_in > 0 || inputLength > 0))
+                return Fail(error, "the archive holds more than one stream");
             return true;
+        }
         if (result == Z_BUF_ERROR && stream.avail_in == 0 && inputLength == 0)
             return Fail(error, "the compressed data is cut short");
         if (result != Z_OK && result != Z_BUF_ERROR)
@@ -246,7 +251,7 @@ bool UnzipFirstEntry(Source& source, std::int64_t cap, Output& output, const std
     if (!source.Seek(entry.dataOffset))
         return Fail(error, "the archive is cut short");
     const bool unpacked = entry.method == 0 ? CopyStored(source, entry.compressedSize, output, error)
-                                            : Inflate(source, entry.compressedSize, -MAX_WBITS, output, error);
+                                            : Inflate(source, entry.compressedSize, -MAX_WBITS, false, output, error);
     if (!unpacked)
         return false;
     if (output.length != entry.size)
@@ -268,8 +273,9 @@ bool Gunzip(Source& source, std::int64_t cap, Output& output, const std::string&
     if (!output.file.Open(target))
         return Fail(error, "the unpacked file cannot be created");
     output.limit = declared;
-    // zlib checks the gzip CRC and length itself.
-    return source.Seek(0) && Inflate(source, source.size, 16 + MAX_WBITS, output, error);
+    // zlib checks the gzip CRC and length itself, of one stream: a second one (as "cat a.gz b.gz"
+    // makes) would be left out without a word, so it is refused.
+    return source.Seek(0) && Inflate(source, source.size, 16 + MAX_WBITS, true, output, error);
 }
 
 } // namespace

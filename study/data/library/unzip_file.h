@@ -6,7 +6,7 @@
 // The largest file UnzipFile writes when the caller gives no cap.
 inline constexpr std::int64_t kUnzipDefaultCap = std::int64_t{2} << 30;
 
-// The first entry of a zip archive (stored or deflated), or a gzip file, into `target`: 1 on
+// The first entry of a zip archive (stored or deflated), or a gzip file of one stream, into `target`: 1 on
 // success; 0 with a reason in `error`. The result is unpacked beside the target and renamed over
 // it only when its CRC-32 and length match the archive's, so a failure leaves an existing target
 // as it was. Names inside the archive are never used. `cap` bounds the result (0 or below:

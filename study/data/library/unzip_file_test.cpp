@@ -264,6 +264,7 @@ TEST_F(UnzipFileTest, BadArchivesFailAndKeepTheOldTarget)
         {"cut short", good.substr(0, good.size() / 2), "cut short"},
         {"gzip with its CRC flipped", gzCrcFlipped, "incorrect data check"},
         {"gzip cut short", gz.substr(0, gz.size() / 2), ""},
+        {"two gzip streams", gz + gz, "more than one stream"},
         {"empty file", "", "not a zip"},
     };
     for (const auto& [what, bytes, reason] : archives) {

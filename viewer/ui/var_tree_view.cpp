@@ -23,6 +23,8 @@ namespace {
 const std::vector<int> kPopupIds{32797, 32881, 32890, 32953, 32898, 0,     32796, 32863,
                                  32864, 32861, 32919, 0,     32912, 32911, 32910};
 
+constexpr int kMinEditWidth = 100;
+
 class NodeItemData : public wxTreeItemData {
 public:
     Node* node = nullptr;
@@ -291,6 +293,11 @@ void CVarTreeView::OnBeginLabelEdit(wxTreeEvent& event)
     std::wstring name;
     editor->GetCurrentNodeName(name);
     tree_->SetItemText(event.GetItem(), wxString(name));
+    // A box sized to an empty name would be a sliver; it grows as the user types.
+    CallAfter([this] {
+        if (wxTextCtrl* box = tree_ ? tree_->GetEditControl() : nullptr; box && box->GetSize().x < kMinEditWidth)
+            box->SetSize(kMinEditWidth, -1);
+    });
 }
 
 void CVarTreeView::OnEndLabelEdit(wxTreeEvent& event)

@@ -1,6 +1,8 @@
 #include "viewer/ui/var_tree_view.h"
 
+#include <algorithm>
 #include <unordered_map>
+#include <utility>
 #include <vector>
 
 #include <wx/image.h>
@@ -105,7 +107,8 @@ public:
     void Select(TreeItem item) override
     {
         selecting_ = true;
-        if (item != 0) {
+        // Selecting an item expands the levels above it.
+        if (item != 0 && Depth(IdOf(item)) <= CVarTreeView::kMaxExpandedDepth) {
             tree_.SelectItem(IdOf(item));
             tree_.EnsureVisible(IdOf(item));
         } else {
@@ -123,6 +126,32 @@ public:
     {
         --updating_;
         tree_.Thaw();
+    }
+
+    // Levels above the item, up to the hidden root.
+    int Depth(const wxTreeItemId& item) const
+    {
+        int depth = 0;
+        for (wxTreeItemId parent = tree_.GetItemParent(item); parent.IsOk() && parent != root_;
+             parent = tree_.GetItemParent(parent))
+            ++depth;
+        return depth;
+    }
+    // Levels nested below the item (0 without child items).
+    int NestedDepth(const wxTreeItemId& item) const
+    {
+        int deepest = 0;
+        std::vector<std::pair<wxTreeItemId, int>> stack{{item, 0}};
+        while (!stack.empty()) {
+            const auto [id, depth] = stack.back();
+            stack.pop_back();
+            deepest = std::max(deepest, depth);
+            wxTreeItemIdValue cookie;
+            for (wxTreeItemId child = tree_.GetFirstChild(id, cookie); child.IsOk();
+                 child = tree_.GetNextChild(id, cookie))
+                stack.push_back({child, depth + 1});
+        }
+        return deepest;
     }
 
     // The program is changing the selection or the items: the control's notifications are not the user's.
@@ -196,6 +225,7 @@ CVarTreeView::CVarTreeView(wxWindow* parent, wxWindowID id)
     tree_->Bind(wxEVT_TREE_BEGIN_LABEL_EDIT, &CVarTreeView::OnBeginLabelEdit, this);
     tree_->Bind(wxEVT_TREE_END_LABEL_EDIT, &CVarTreeView::OnEndLabelEdit, this);
     tree_->Bind(wxEVT_TREE_ITEM_EXPANDING, &CVarTreeView::OnExpanding, this);
+    tree_->Bind(wxEVT_CHAR, &CVarTreeView::OnChar, this);
     // A right click opens the menu without selecting the item under the pointer: the control's own
     // handling of the press (which selects) never runs.
     tree_->Bind(wxEVT_RIGHT_DOWN, [](wxMouseEvent&) {});
@@ -270,6 +300,18 @@ void CVarTreeView::OnKeyDown(wxTreeEvent& event)
         command.SetEventObject(this);
         theMainFrame->GetEventHandler()->ProcessEvent(command);
     }
+}
+
+void CVarTreeView::OnChar(wxKeyEvent& event)
+{
+    // "*" expands everything below the item: not when that is deeper than the control can draw.
+    const int key = event.GetKeyCode();
+    if (key == '*' || key == WXK_MULTIPLY || key == WXK_NUMPAD_MULTIPLY) {
+        const wxTreeItemId item = tree_->GetFocusedItem();
+        if (item.IsOk() && wxBackend_->Depth(item) + wxBackend_->NestedDepth(item) > kMaxExpandedDepth)
+            return;
+    }
+    event.Skip();
 }
 
 bool CVarTreeView::EditCurrentNodeName()

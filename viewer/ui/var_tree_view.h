@@ -40,6 +40,9 @@ public:
     void ShowPopupMenu();
 
     wxTreeCtrl* GetTree() const { return tree_; }
+    // The control lays out and paints expanded items recursively: a current node deeper than this
+    // is not selected (selecting expands the levels above), and "*" does not expand past it.
+    static constexpr int kMaxExpandedDepth = 2000;
     // The control's item of a node (not ok for none).
     wxTreeItemId ItemIdOf(const Node* node) const;
 
@@ -49,6 +52,7 @@ public:
 private:
     void OnSelChanged(wxTreeEvent& event);
     void OnKeyDown(wxTreeEvent& event);
+    void OnChar(wxKeyEvent& event);
     void OnBeginLabelEdit(wxTreeEvent& event);
     void OnEndLabelEdit(wxTreeEvent& event);
     void OnExpanding(wxTreeEvent& event);

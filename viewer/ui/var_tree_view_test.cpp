@@ -226,4 +226,40 @@ TEST_F(TreeViewApp, SingleExpandCollapsesTheExpandedSibling)
     EXPECT_TRUE(Tree()->IsExpanded(second));
 }
 
+// The control expands and paints level by level, recursively: a node nested deeper than it can draw
+// is not selected (which would expand the levels above it), and "*" does not expand that deep.
+TEST_F(TreeViewApp, VariationsNestedTooDeepAreNotExpanded)
+{
+    const int depth = CVarTreeView::kMaxExpandedDepth + 100;
+    std::string sgf = "(;SZ[19]";
+    for (int i = 0; i < depth; ++i)
+        sgf += std::string("(;") + (i % 2 ? "W[" : "B[") + char('a' + i % 19) + char('a' + i / 19 % 19) + "]";
+    sgf += std::string(static_cast<std::size_t>(depth), ')') + ")";
+    Open(sgf);
+    Options::Global().branchMode = true;
+    theTreeView->SetBranchMode(true);
+    GameTree* deepest = theEditor->root;
+    for (int level = 0; level < depth; ++level)
+        deepest = deepest->children[0].get();
+    ASSERT_TRUE(theEditor->GoToNode(deepest->nodes[0].get()));
+    const wxTreeItemId item = theTreeView->ItemIdOf(deepest->nodes[0].get());
+    EXPECT_FALSE(Tree()->GetSelection().IsOk() && Tree()->GetSelection() != Tree()->GetRootItem());
+    EXPECT_FALSE(Tree()->IsExpanded(Tree()->GetItemParent(item)));
+
+    // Not too deep: shown.
+    GameTree* shallow = theEditor->root->children[0]->children[0].get();
+    ASSERT_TRUE(theEditor->GoToNode(shallow->nodes[0].get()));
+    EXPECT_TRUE(Tree()->IsVisible(theTreeView->ItemIdOf(shallow->nodes[0].get())));
+
+    ASSERT_TRUE(theEditor->GoToNode(theEditor->root->nodes[0].get()));
+    Tree()->Collapse(theTreeView->ItemIdOf(theEditor->root->nodes[0].get()));
+    Key('*', wxEVT_CHAR);
+    GameTree* tenth = theEditor->root;
+    for (int level = 0; level < 10; ++level)
+        tenth = tenth->children[0].get();
+    EXPECT_FALSE(Tree()->IsExpanded(theTreeView->ItemIdOf(tenth->nodes[0].get())));
+    for (int i = 0; i < 3; ++i)
+        wxYield(); // paints
+}
+
 } // namespace

@@ -53,6 +53,13 @@ CBranchTip::CBranchTip(wxWindow* frame) : CCacheDrawWnd(frame, wxID_ANY)
     Bind(wxEVT_MOTION, [this](wxMouseEvent& event) { OnMotion(event.GetPosition()); });
     Bind(wxEVT_LEFT_UP, [this](wxMouseEvent& event) { OnLeftUp(event.GetPosition()); });
     Bind(wxEVT_MOUSE_CAPTURE_LOST, [this](wxMouseCaptureLostEvent&) { dragging = false; });
+    // The pointer gone, no entry stays painted as the one under it.
+    Bind(wxEVT_LEAVE_WINDOW, [this](wxMouseEvent&) {
+        if (!dragging && hoverEntry != -1) {
+            hoverEntry = -1;
+            Refresh(false);
+        }
+    });
     Bind(wxEVT_SET_CURSOR, [this](wxSetCursorEvent& event) {
         const bool overEntry = HitEntry(wxPoint(event.GetX(), event.GetY())) >= 0;
         event.SetCursor(wxCursor(overEntry ? wxCURSOR_HAND : wxCURSOR_ARROW));

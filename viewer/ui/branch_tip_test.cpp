@@ -225,6 +225,10 @@ TEST_F(BranchTipApp, HoverPaintsTheEntryBlue)
     EXPECT_EQ(red, 0);
     Tip().OnMotion(wxPoint(1, 1));
     EXPECT_EQ(Tip().hoverEntry, -1);
+    Tip().OnMotion(Centre(current));
+    wxMouseEvent leave(wxEVT_LEAVE_WINDOW);
+    Tip().GetEventHandler()->ProcessEvent(leave);
+    EXPECT_EQ(Tip().hoverEntry, -1) << "the pointer left the tip";
     std::tie(blue, red) = colours(current);
     EXPECT_EQ(blue, 0);
     EXPECT_GT(red, 0) << "the current variation";

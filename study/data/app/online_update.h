@@ -17,6 +17,7 @@
 #include <mutex>
 #include <optional>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "study/data/base/lock.h"
@@ -41,13 +42,21 @@ public:
     virtual void PostToInterface(std::function<void()> call) = 0;
 };
 
-// The host of the program: the program-wide data objects. PostToInterface is the dialog's.
+// The host of the program: the program-wide data objects, and the dialog's way of queueing a call
+// on the interface thread (CallAfter).
 class StudyDataUpdateHost : public IOnlineUpdateHost {
 public:
+    using Poster = std::function<void(std::function<void()>)>;
+    explicit StudyDataUpdateHost(Poster post) : post(std::move(post)) {}
+
     void CloseStudyData() override;
     void OpenStudyData() override;
     bool CloseGameDatabase() override;
     void ReopenGameDatabase() override;
+    void PostToInterface(std::function<void()> call) override { post(std::move(call)); }
+
+private:
+    Poster post;
 };
 
 // Status modes.

@@ -45,7 +45,7 @@ void AppendCommand(wxMenu& menu, int id, const platform::StringTable& strings, c
                                    wxString(CommandPrompt(strings, id, 0)), checkable ? wxITEM_CHECK : wxITEM_NORMAL);
     // GTK takes an item's picture only before the item joins its menu; check items show none.
     if (images && !checkable) {
-        const wxBitmap bitmap = images(id);
+        const wxBitmapBundle bitmap = images(id);
         if (bitmap.IsOk())
             item->SetBitmap(bitmap);
     }

@@ -6,7 +6,7 @@
 #include <vector>
 
 #include <wx/accel.h>
-#include <wx/bitmap.h>
+#include <wx/bmpbndl.h>
 #include <wx/menu.h>
 
 #include "platform/message_text.h"
@@ -20,8 +20,8 @@ class MessageTexts;
 wxMenuItem* NewMenuItem(wxMenu& menu, int id, const wxString& label, const wxString& help = {},
                         wxItemKind kind = wxITEM_NORMAL);
 
-// The picture of a command for its menu item; an invalid bitmap for none.
-using CommandImageLookup = std::function<wxBitmap(int commandId)>;
+// The picture of a command for its menu item; an empty bundle for none.
+using CommandImageLookup = std::function<wxBitmapBundle(int commandId)>;
 
 // The menu bar with the captions of the command table, replaced by the language file's menu texts
 // where it has them, and each item's status text as its help. Checkable items are made checkable.

@@ -188,7 +188,7 @@ bool CMainFrame::OnCreate()
         if (wxFileHistory* history = app->GetRecentFileList())
             for (std::size_t i = 0; i < history->GetCount(); ++i)
                 paths.push_back(history->GetHistoryFile(i).ToStdWstring());
-        UpdateRecentFileMenu(*menus->GetMenu(0), paths, 57616, 4);
+        UpdateRecentFileMenu(*menus->GetMenu(0), paths, 57616, 4, MenuKeyText(AppStrings(), 57616, L"Recent File"));
     });
 
     WritePerformance(L"CMainFrame::OnCreate", NowMs() - start);

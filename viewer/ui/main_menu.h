@@ -31,6 +31,9 @@ wxMenu* BuildCommandMenu(const std::vector<int>& ids, const platform::StringTabl
                          const CommandImageLookup& images = {});
 // The caption of a command: the language file's menu text, else the built-in one.
 std::wstring CommandCaption(const platform::StringTable& strings, int commandId);
+// A menu text that names no command (a menu, a popup, a placeholder): the language file's text for
+// `key`, else `builtIn`.
+std::wstring MenuKeyText(const platform::StringTable& strings, int key, std::wstring_view builtIn);
 // Line `index` of a command's prompt (0 status text, 1 tool tip, 2 button label), translated first.
 std::wstring CommandPrompt(const platform::StringTable& strings, int commandId, int index);
 
@@ -48,5 +51,6 @@ std::vector<wxAcceleratorEntry> AcceleratorEntries(const ShortcutTable& table);
 void ApplyShortcutTexts(wxMenuBar& bar, const ShortcutTable& table);
 
 // Puts the recent files into the File menu before its last separator as "&1 path" (ids from
-// `firstId`); with none, a disabled "Recent File" holds the place.
-void UpdateRecentFileMenu(wxMenu& file, const std::vector<std::wstring>& paths, int firstId, int maxFiles);
+// `firstId`); with none, a disabled `placeholder` ("Recent File") holds the place.
+void UpdateRecentFileMenu(wxMenu& file, const std::vector<std::wstring>& paths, int firstId, int maxFiles,
+                          const std::wstring& placeholder = L"Recent File");

@@ -18,6 +18,7 @@
 #include "viewer/ui/main_toolbars.h"
 #include "viewer/ui/main_view.h"
 #include "viewer/ui/shell_globals.h"
+#include "viewer/ui/var_tree_view.h"
 #include "viewer/ui/vrn_app.h"
 
 namespace {
@@ -230,6 +231,7 @@ bool CMainFrame::OnCreateClient(CDocument* document)
     auto* view = new CMainView;
     if (view->Create(this)) {
         CreateBoardPanes(*view, document);
+        CreateTreePane(*view, document);
         dock_.AddPane(view, wxAuiPaneInfo().Name("MainView").CenterPane());
     }
     // A failed restore (damaged or foreign text) leaves the default docking.

@@ -11,6 +11,7 @@
 #include "platform/utf_convert.h"
 #include "viewer/model/reg_key.h"
 #include "viewer/ui/about_dlg.h"
+#include "viewer/ui/board_view.h"
 #include "viewer/ui/command_ids.h"
 #include "viewer/ui/command_images.h"
 #include "viewer/ui/main_frame.h"
@@ -80,6 +81,7 @@ TEST_F(AppTest, RecordArgumentOpensItWritableAtItsFirstNode)
     EXPECT_EQ(theDoc->GetPathName(), Wide(path));
     EXPECT_EQ(port.CountId(IDS_READ_ONLY_HINT), 0);
     EXPECT_TRUE(app->mainWnd->IsShown());
+    EXPECT_EQ(wxWindow::FindFocus(), static_cast<wxWindow*>(theBoardView)) << "start-up ends on the board";
     EXPECT_EQ(theMainFrame, app->mainWnd);
     EXPECT_EQ(theMainFrame->source, theEditor);
     EXPECT_EQ(theDoc->source, theEditor);

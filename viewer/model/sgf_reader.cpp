@@ -93,16 +93,12 @@ ValueEnd ReadValue(SgfReader& reader, std::string& out)
                 ++p;
                 continue;
             }
-            if (*p == ']') {
+            if (*p == ']') { // escaped second byte 0x5D, whatever follows
+                // Writers that escape byte by byte always write it so; guessing from the next
+                // byte misread it before plain text and lost the rest of the value.
+                out.push_back(']');
                 ++p;
-                bool escapedBracket = p != end && (*p == ']' || lead[static_cast<unsigned char>(*p)]);
-                if (escapedBracket) {
-                    out.push_back(']');
-                    continue;
-                }
-                out.push_back('\\');
-                s.current = p;
-                return ValueEnd::Closed;
+                continue;
             }
             out.push_back('\\'); // the next byte is read as ordinary content
             continue;

@@ -251,8 +251,8 @@ TEST_P(SgfDbcsTest, SecondBytesOfDoubleByteCharacters)
 
 INSTANTIATE_TEST_SUITE_P(CodePages, SgfDbcsTest,
                          ::testing::Values(
-                             // Lead byte, 0x5C, 0x5D, a letter: the ']' closes and the letter starts the next property.
-                             DbcsCase{950, true, "\xA4\\]AP[x])", "\xA4\\", "AP[x]"},
+                             // Lead byte, 0x5C, 0x5D, a letter: always an escaped second byte 0x5D.
+                             DbcsCase{950, true, "\xA4\\]AP[x])", "\xA4]AP[x", ""},
                              // Lead byte, 0x5C, 0x5D, 0x5D: an escaped second byte 0x5D, closed by the second ']'.
                              DbcsCase{950, true, "\xA4\\]];B[aa])", "\xA4]", ";B[0,0]"},
                              // Without the flag the backslash escapes the ']' in both.

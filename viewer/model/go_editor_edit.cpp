@@ -236,7 +236,7 @@ bool GoEditor::SetGameInfo(const std::vector<std::wstring>& texts)
         Property* property = copy->FindOrAddProperty(row);
         if (PropertyTable[static_cast<std::size_t>(row)].valueType == VALUE_REAL) {
             if (auto* real = dynamic_cast<RealValue*>(property->value.get()))
-                real->real = CAtof(NumberBytes(text));
+                *real = RealValue(CAtof(NumberBytes(text)));
             else
                 property->value = std::make_unique<RealValue>(CAtof(NumberBytes(text)));
         } else if (TextValue* value = TextOf(*property)) {

@@ -375,6 +375,18 @@ TEST_F(EditTest, GameInformationAppliesOnlyWhatChanged)
     }
 }
 
+// A komi read as text ("6.5 points") is kept as written until the user changes it; the new number
+// is then what the record holds.
+TEST_F(EditTest, ChangedKomiReplacesTheTextItWasReadFrom)
+{
+    Start("(;SZ[9]KM[6.5 points];B[aa])", {}, 1);
+    auto texts = GameInfo(editor);
+    ASSERT_EQ(texts[kKM], L"6.5");
+    texts[kKM] = L"7.5";
+    ASSERT_TRUE(editor.SetGameInfo(texts));
+    EXPECT_EQ(Describe(*editor.root->nodes[0]), "SZ=9:9 KM=7.5");
+}
+
 // The German decimal comma must not reach the komi.
 TEST_F(EditTest, KomiIsReadWithoutTheLocale)
 {

@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <span>
 #include <string>
 #include <string_view>
@@ -67,9 +68,13 @@ public:
 class RealValue : public PropValue {
 public:
     explicit RealValue(double real = 0.0) : real(real) {}
-    std::size_t Size() const override { return 16; }
+    std::size_t Size() const override { return 16 + (text ? 2 * Utf16Length(*text) : 0); }
     std::unique_ptr<PropValue> Clone() const override { return std::make_unique<RealValue>(*this); }
     double real;
+    // The value as read when it was more than a plain decimal number ("8hr 59m", "1e3"): written
+    // back as it stands, so the number read from its start does not replace it. Whoever sets the
+    // number clears it.
+    std::optional<std::wstring> text;
 };
 
 // B, W, setup stones and markers; also SZ, where x is the number of columns and y of rows.

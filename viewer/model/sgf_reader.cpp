@@ -1,5 +1,6 @@
 #include "viewer/model/sgf_reader.h"
 
+#include <charconv>
 #include <cstring>
 #include <utility>
 
@@ -28,20 +29,59 @@ int Coordinate(char c)
     return static_cast<signed char>(c) - 'a';
 }
 
+// A decimal number and nothing else: sign, digits, point, digits (at least one digit), inside the
+// range of a double. Such a text is kept as its number; anything more ("8hr 59m", "1e3", " 6.5")
+// is kept as written as well.
+bool IsPlainDecimal(std::string_view text)
+{
+    std::size_t i = 0;
+    if (i < text.size() && (text[i] == '+' || text[i] == '-'))
+        ++i;
+    bool digit = false, point = false;
+    for (; i < text.size(); ++i) {
+        if (IsDigit(text[i])) {
+            digit = true;
+        } else if (text[i] == '.' && !point) {
+            point = true;
+        } else {
+            return false;
+        }
+    }
+    if (!digit)
+        return false;
+    std::string_view number = text.substr(text[0] == '+' ? 1 : 0);
+    double value = 0.0;
+    return std::from_chars(number.data(), number.data() + number.size(), value).ec == std::errc();
+}
+
 enum class ValueEnd { Closed, Unclosed, DropProperty };
 
-// Reads one value after its '[' into `out`, up to and including the closing ']'.
-ValueEnd ReadValue(SgfReader& reader, std::string& out)
+// Notes in `colon` (when asked) where the first ':' that was not escaped lands in `out`, as the
+// run of plain bytes [run, stop) is appended there.
+void NoteColon(std::size_t* colon, const std::string& out, const char* run, const char* stop)
+{
+    if (!colon || *colon != std::string::npos)
+        return;
+    if (const void* found = std::memchr(run, ':', static_cast<std::size_t>(stop - run)))
+        *colon = out.size() + static_cast<std::size_t>(static_cast<const char*>(found) - run);
+}
+
+// Reads one value after its '[' into `out`, up to and including the closing ']'. `colon`, when
+// given, receives the place of the first unescaped ':' in `out` (npos when there is none).
+ValueEnd ReadValue(SgfReader& reader, std::string& out, std::size_t* colon)
 {
     BackStrStream& s = reader.stream;
     const char* p = s.current;
     const char* end = s.end;
     out.clear();
+    if (colon)
+        *colon = std::string::npos;
     if (!reader.dbcsRule) {
         for (;;) {
             const char* run = p;
             while (p != end && *p != ']' && *p != '\\')
                 ++p;
+            NoteColon(colon, out, run, p);
             out.append(run, p);
             if (p == end)
                 break;
@@ -73,6 +113,8 @@ ValueEnd ReadValue(SgfReader& reader, std::string& out)
             pending = pending ? false : lead[b];
             ++p;
         }
+        // A ':' is never the second byte of a double-byte character.
+        NoteColon(colon, out, run, p);
         out.append(run, p);
         if (p == end)
             break;
@@ -140,8 +182,18 @@ bool SkipToChar(BackStrStream& stream, char ch)
     return true;
 }
 
+std::string_view TrimBlanks(std::string_view text)
+{
+    constexpr std::string_view kBlanks = " \t\r\n\v\f";
+    std::size_t first = text.find_first_not_of(kBlanks);
+    if (first == std::string_view::npos)
+        return {};
+    return text.substr(first, text.find_last_not_of(kBlanks) - first + 1);
+}
+
 bool ParsePoint(std::string_view text, BoardPoint& out)
 {
+    text = TrimBlanks(text);
     if (text.empty() || text == "tt") {
         out = BoardPoint{};
         return true;
@@ -217,7 +269,7 @@ std::wstring SgfReader::ToWide(std::string_view bytes) const
 bool SgfReader::ReadPoint(std::string_view text, BoardPoint& out, bool& wasTt) const
 {
     wasTt = false;
-    if (text == "tt") {
+    if (TrimBlanks(text) == "tt") {
         if (ttRule_ == TtRule::Point) {
             out = BoardPoint{19, 19};
         } else {
@@ -389,9 +441,13 @@ bool Node::ParseProperty(SgfReader& reader)
             break;
         }
         if (c == '[') {
-            if (reader.valueCount == reader.values.size())
+            if (reader.valueCount == reader.values.size()) {
                 reader.values.emplace_back();
-            ValueEnd result = ReadValue(reader, reader.values[reader.valueCount]);
+                reader.colons.push_back(std::string::npos);
+            }
+            // Only a label splits its value, at the first ':' that was not escaped.
+            std::size_t* colon = id == "LB" ? &reader.colons[reader.valueCount] : nullptr;
+            ValueEnd result = ReadValue(reader, reader.values[reader.valueCount], colon);
             if (result == ValueEnd::DropProperty)
                 return false;
             if (result == ValueEnd::Closed)
@@ -464,7 +520,10 @@ bool Node::AddParsedProperty(std::string_view id, std::span<const std::string> v
     }
     case LIST_REAL: {
         auto property = std::make_unique<Property>(row);
-        static_cast<RealValue*>(property->value.get())->real = CAtof(first);
+        auto* value = static_cast<RealValue*>(property->value.get());
+        value->real = CAtof(first);
+        if (!IsPlainDecimal(first))
+            value->text = toWide(first);
         push_back(std::move(property));
         return true;
     }
@@ -480,19 +539,26 @@ bool Node::AddParsedProperty(std::string_view id, std::span<const std::string> v
             addPoint(row, raw);
         return true;
     case LIST_LABELS:
-        for (const std::string& raw : values) {
-            std::vector<std::string> pieces = SplitTokens(raw, ":");
+        for (std::size_t i = 0; i < values.size(); ++i) {
+            // The point and the text split at the first ':' that was not escaped, so a text may
+            // hold ':' of its own; without a reader the values come unescaped from the caller.
+            const std::string_view raw = values[i];
+            const std::size_t colon = reader ? reader->colons[i] : raw.find(':');
+            if (colon == std::string_view::npos)
+                continue;
+            const std::string_view pointText = TrimBlanks(raw.substr(0, colon));
+            const std::string_view labelText = raw.substr(colon + 1);
             BoardPoint point;
             bool pendingTt = false;
-            if (pieces.size() < 2)
+            if (pointText.empty() || labelText.empty())
                 continue;
-            if (reader ? !reader->ReadPoint(pieces[0], point, pendingTt) : !ParsePoint(pieces[0], point))
+            if (reader ? !reader->ReadPoint(pointText, point, pendingTt) : !ParsePoint(pointText, point))
                 continue;
             auto property = std::make_unique<Property>(row);
             auto* value = static_cast<PointTextValue*>(property->value.get());
             value->x = point.x;
             value->y = point.y;
-            value->text = toWide(pieces[1]);
+            value->text = toWide(labelText);
             if (pendingTt)
                 reader->NoteTtPass(value);
             push_back(std::move(property));

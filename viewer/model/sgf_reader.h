@@ -34,7 +34,8 @@ bool ReadSgf(GameTree& tree, std::string_view text, bool dbcs);
 bool SkipToChar(BackStrStream& stream, char ch);
 
 // Two letters, column then row: 'a'-'z' are 0-25 and 'A'-'Z' 26-51; "tt" and "" are a pass;
-// one byte fails (out unchanged); later bytes are ignored. No range check.
+// one byte fails (out unchanged); later bytes are ignored. No range check. Blanks and line breaks
+// around the letters are skipped first.
 bool ParsePoint(std::string_view text, BoardPoint& out);
 
 // The pieces between delimiter bytes; runs of delimiters count as one, no empty piece.
@@ -69,6 +70,8 @@ public:
     // Scratch reused for every property, so reading allocates little.
     std::string id;
     std::vector<std::string> values;
+    // Per value of a label: where its first unescaped ':' is in the value (npos when none).
+    std::vector<std::size_t> colons;
     std::size_t valueCount = 0;
 
 private:

@@ -9,6 +9,7 @@
 
 #include "platform/codepage.h"
 #include "platform/utf_convert.h"
+#include "tests/support/gtp_test_engine.h"
 #include "tests/support/sgf_oracle.h"
 #include "viewer/model/record_file.h"
 #include "viewer/model/record_test_support.h"
@@ -182,6 +183,134 @@ TEST(SgfDoubleByteOracle, TheIndependentReaderAndOursAgreeWhereTheFormsAllowIt)
             else
                 EXPECT_EQ(Utf8(CommentOf(tree)), Utf8(c.text));
         }
+    }
+}
+
+// ---- Point values with blanks, labels with ':' '\' ']', exact reals ----
+
+struct ValueCase {
+    std::string name;
+    std::string sgf;     // the record as found
+    std::string ours;    // DescribeTree of what we read, after writing (which sorts each node)
+    std::string written; // what our writer must have in its output
+    std::string oracle;  // the independent reader on our output, as OracleText gives it
+    std::string moves;   // GNU Go's move_history of both files, oldest first ("" without moves)
+};
+
+const ValueCase kValueCases[] = {
+    // Blanks and line breaks around the letters of a point.
+    {"BlanksAroundMoves", "(;SZ[19];B[ dd];W[\r\npd];B[dp ])", "(SZ=19:19; B=3,3; W=15,3; B=3,15)", "B[dd]",
+     ";SZ[19];B[dd];W[pd];B[dp]", "black D16|white Q16|black D4"},
+    {"BlanksInPointLists", "(;SZ[19]AB[ aa ][\tbb]AW[cc\n];B[dd])", "(AB=0,0 AB=1,1 AW=2,2 SZ=19:19; B=3,3)",
+     "AB[aa][bb]AW[cc]", ";AB[aa][bb]AW[cc]SZ[19];B[dd]", "black D16"},
+    // Labels split at the first unescaped ':'; their own ':', '\' and ']' come back.
+    {"LabelWithColon", "(;LB[dd:x\\:y])", "(LB=3,3:x:y)", "LB[dd:x\\:y]", ";LB[dd:x:y]", ""},
+    {"LabelWithBackslash", "(;LB[dd:a\\\\b])", "(LB=3,3:a\\b)", "LB[dd:a\\\\b]", ";LB[dd:a\\b]", ""},
+    {"LabelWithBracket", "(;LB[dd:\\]][ee:1\\:2\\]])", "(LB=3,3:] LB=4,4:1:2])", "LB[dd:\\]][ee:1\\:2\\]]",
+     ";LB[dd:]][ee:1:2]]", ""},
+    {"LabelWithBlanksAroundItsPoint", "(;LB[ dd :x])", "(LB=3,3:x)", "LB[dd:x]", ";LB[dd:x]", ""},
+    // Reals: the fewest plain digits that read back the same; other texts as they were.
+    {"RealWithManyDigits", "(;WL[12345.678])", "(WL=12345.678)", "WL[12345.678]", ";WL[12345.678]", ""},
+    {"LargeWholeReal", "(;BL[1209600])", "(BL=1209600)", "BL[1209600]", ";BL[1209600]", ""},
+    {"KomiAsUsual", "(;KM[6.5]WL[-0.25])", "(WL=-0.25 KM=6.5)", "WL[-0.25]KM[6.5]", ";KM[6.5]WL[-0.25]", ""},
+    {"TimeAsText", "(;BL[8hr 59m]WL[1e3])", "(BL=8 as 8hr 59m WL=1000 as 1e3)", "BL[8hr 59m]WL[1e3]",
+     ";BL[8hr 59m]WL[1e3]", ""},
+};
+
+// The oracle's tree in the shape of our written file: ";" per node, identifiers in order with
+// their values in brackets, unescaped.
+std::string OracleText(const std::vector<test_support::OracleNode>& nodes)
+{
+    std::string out;
+    for (const auto& node : nodes) {
+        out += ";";
+        for (const auto& [id, values] : node.properties) {
+            out += id;
+            for (const std::string& value : values)
+                out += "[" + value + "]";
+        }
+    }
+    return out;
+}
+
+std::string WriteRecord(std::string_view sgf, GameTree& tree)
+{
+    EXPECT_TRUE(tree.ParseText(RECORD_SGF, sgf, false));
+    std::string bytes;
+    WriteSgf(tree, bytes);
+    return bytes;
+}
+
+TEST(SgfValueRoundTrip, PointsLabelsAndRealsReadWriteAndReadBack)
+{
+    CodePageScope page(65001);
+    for (const ValueCase& c : kValueCases) {
+        SCOPED_TRACE(c.name);
+        GameTree tree;
+        const std::string written = WriteRecord(c.sgf, tree);
+        EXPECT_EQ(DescribeTree(tree), c.ours);
+        EXPECT_NE(written.find(c.written), std::string::npos) << written;
+        GameTree again;
+        ASSERT_TRUE(again.ParseText(RECORD_SGF, written, false));
+        EXPECT_EQ(DescribeTree(again), c.ours);
+    }
+}
+
+TEST(SgfValueOracle, TheIndependentReaderReadsOurFilesAlike)
+{
+    if (std::string why = SgfOracle::Missing(); !why.empty())
+        GTEST_SKIP() << why;
+    CodePageScope page(65001);
+    TempFolder folder;
+    std::vector<std::string> paths;
+    for (const ValueCase& c : kValueCases) {
+        GameTree tree;
+        paths.push_back((folder / (c.name + ".sgf")).string());
+        WriteFileBytes(paths.back(), WriteRecord(c.sgf, tree));
+    }
+    auto read = SgfOracle::ReadFiles(paths);
+    ASSERT_TRUE(read) << "the oracle did not run";
+    for (std::size_t i = 0; i < std::size(kValueCases); ++i) {
+        SCOPED_TRACE(kValueCases[i].name);
+        ASSERT_TRUE((*read)[i]);
+        EXPECT_EQ(OracleText(*(*read)[i]), kValueCases[i].oracle);
+    }
+}
+
+TEST(SgfValueGnuGo, GnuGoPlaysTheMovesOfTheRecordAndOfOurFile)
+{
+    const std::string gnugo = test_support::GnuGoPath();
+    if (gnugo.empty())
+        GTEST_SKIP() << "GNU Go is not installed; scripts/deps installs it";
+    CodePageScope page(65001);
+    TempFolder folder;
+    test_support::GtpTestEngine engine;
+    ASSERT_TRUE(engine.Start(gnugo));
+    auto history = [&engine](const std::string& path) {
+        std::string loaded = engine.AskText("loadsgf " + path);
+        std::string moves = engine.AskText("move_history");
+        std::vector<std::string> lines;
+        for (std::size_t start = 0; start < moves.size();) {
+            std::size_t end = moves.find('\n', start);
+            lines.insert(lines.begin(), moves.substr(start, end - start));
+            start = end == std::string::npos ? moves.size() : end + 1;
+        }
+        std::string out;
+        for (const std::string& line : lines)
+            out += (out.empty() ? "" : "|") + line;
+        return loaded.starts_with("?") ? "refused: " + loaded : out;
+    };
+    for (const ValueCase& c : kValueCases) {
+        if (c.moves.empty())
+            continue;
+        SCOPED_TRACE(c.name);
+        GameTree tree;
+        const std::string original = (folder / (c.name + "_found.sgf")).string();
+        const std::string ours = (folder / (c.name + "_ours.sgf")).string();
+        WriteFileBytes(original, c.sgf);
+        WriteFileBytes(ours, WriteRecord(c.sgf, tree));
+        EXPECT_EQ(history(original), c.moves);
+        EXPECT_EQ(history(ours), c.moves);
     }
 }
 

@@ -36,12 +36,14 @@ void WriteInt(std::string& out, int value)
     out.append(buffer, end);
 }
 
-// As a default-formatted stream writes a double: general notation, 6 significant digits.
+// Plain decimal with the fewest digits that read back to the same value: no exponent, which SGF
+// reals do not have, and no rounding away of digits the record holds.
 void WriteReal(std::string& out, double value)
 {
-    char buffer[32];
-    auto [end, ec] = std::to_chars(buffer, buffer + sizeof buffer, value, std::chars_format::general, 6);
-    (void)ec;
+    char buffer[400]; // the longest fixed form of a finite double is about 330 characters
+    auto [end, ec] = std::to_chars(buffer, buffer + sizeof buffer, value, std::chars_format::fixed);
+    if (ec != std::errc())
+        return;
     out.append(buffer, end);
 }
 
@@ -219,8 +221,12 @@ void Property::Write(int previousRow, SgfStream& stream) const
                 WriteInt(out, number->number);
             break;
         case VALUE_REAL:
-            if (const auto* real = dynamic_cast<const RealValue*>(value.get()))
-                WriteReal(out, real->real);
+            if (const auto* real = dynamic_cast<const RealValue*>(value.get())) {
+                if (real->text)
+                    WriteRawText(out, WideToRecordText(*real->text));
+                else
+                    WriteReal(out, real->real);
+            }
             break;
         case VALUE_POINT:
             if (const auto* point = dynamic_cast<const PointValue*>(value.get()))

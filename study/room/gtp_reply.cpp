@@ -1,48 +1,25 @@
 #include "study/room/gtp_reply.h"
 
+#include "platform/text_toolkit.h"
+
 namespace {
-
-bool IsAsciiLetter(char c)
-{
-    return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z');
-}
-
-bool IsDigit(char c)
-{
-    return c >= '0' && c <= '9';
-}
-
-bool IsBlank(char c)
-{
-    return c == ' ' || c == '\t' || c == '\r' || c == '\n';
-}
 
 // One line as a move: 1 with x and y, 0 when it is none.
 int ParseLine(std::string_view line, const CBoardSize& size, int& x, int& y)
 {
     if (!line.empty() && line.front() == '=')
         line.remove_prefix(1);
-    while (!line.empty() && IsBlank(line.front()))
-        line.remove_prefix(1);
-    if (line.size() == 4) {
-        bool isPass = true;
-        for (std::size_t i = 0; i < 4; ++i) {
-            const char c = line[i] >= 'A' && line[i] <= 'Z' ? static_cast<char>(line[i] - 'A' + 'a') : line[i];
-            isPass = isPass && c == "pass"[i];
-        }
-        if (isPass) {
-            x = y = -1;
-            return 1;
-        }
+    line = platform::TrimStart(line, " \t\r\n");
+    if (platform::EqualsNoCase(line, "pass")) {
+        x = y = -1;
+        return 1;
     }
-    if (line.size() < 2 || !IsAsciiLetter(line[0]) || !IsDigit(line[1]))
+    if (line.size() < 2 || !platform::IsAsciiLetter(line[0]) || !platform::IsDigit(line[1]))
         return 0;
-    const char letter = line[0] >= 'a' ? static_cast<char>(line[0] - 'a' + 'A') : line[0];
+    const char letter = platform::ToAsciiUpper(line[0]);
     x = letter - 'A' - (letter > 'I' ? 1 : 0);
-    long n = 0;
-    for (std::size_t i = 1; i < line.size() && IsDigit(line[i]) && n < 100000; ++i)
-        n = n * 10 + (line[i] - '0');
-    y = n >= 1 ? size.height - static_cast<int>(n) : static_cast<int>(n) - 1;
+    const int n = platform::ReadInt(line.substr(1));
+    y = n >= 1 ? size.height - n : n - 1;
     return 1;
 }
 

@@ -4,6 +4,7 @@
 #include <limits>
 #include <memory>
 
+#include "platform/text_toolkit.h"
 #include "viewer/model/number_text.h"
 #include "viewer/model/sgf_reader.h"
 
@@ -23,7 +24,7 @@ double ToSinglePrecision(double value)
 bool ReadNgf(GameTree& tree, std::string_view text)
 {
     // Blank lines do not count: every line number below is that of a non-empty line.
-    std::vector<std::string> lines = SplitTokens(text, "\r\n");
+    std::vector<std::string> lines = platform::SplitTokens(text, "\r\n");
     if (lines.size() < kHeaderLines)
         return false;
 

@@ -6,6 +6,7 @@
 #include <utility>
 
 #include "platform/file_system.h"
+#include "platform/text_toolkit.h"
 #include "viewer/model/number_text.h"
 #include "viewer/model/record_readers.h"
 #include "viewer/model/record_tree.h"
@@ -144,16 +145,7 @@ std::wstring PathExtension(std::wstring_view path)
 
 std::vector<int> SplitIntegers(std::wstring_view text, std::wstring_view delimiters)
 {
-    std::vector<int> numbers;
-    for (const std::wstring& piece : SplitWide(text, delimiters)) {
-        // Only ASCII blanks, signs and digits take part in the "C" locale's reading.
-        std::string narrow;
-        narrow.reserve(piece.size());
-        for (wchar_t c : piece)
-            narrow += (c >= 0 && c < 0x80) ? static_cast<char>(c) : '\x7f';
-        numbers.push_back(CAtoi(narrow));
-    }
-    return numbers;
+    return platform::SplitInts(text, delimiters);
 }
 
 bool WriteBufferToFile(std::wstring_view path, std::string_view bytes)

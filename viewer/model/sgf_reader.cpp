@@ -5,6 +5,7 @@
 #include <utility>
 
 #include "platform/codepage.h"
+#include "platform/text_toolkit.h"
 #include "viewer/model/number_text.h"
 
 namespace {
@@ -39,7 +40,7 @@ bool IsPlainDecimal(std::string_view text)
         ++i;
     bool digit = false, point = false;
     for (; i < text.size(); ++i) {
-        if (IsDigit(text[i])) {
+        if (platform::IsDigit(text[i])) {
             digit = true;
         } else if (text[i] == '.' && !point) {
             point = true;
@@ -182,18 +183,9 @@ bool SkipToChar(BackStrStream& stream, char ch)
     return true;
 }
 
-std::string_view TrimBlanks(std::string_view text)
-{
-    constexpr std::string_view kBlanks = " \t\r\n\v\f";
-    std::size_t first = text.find_first_not_of(kBlanks);
-    if (first == std::string_view::npos)
-        return {};
-    return text.substr(first, text.find_last_not_of(kBlanks) - first + 1);
-}
-
 bool ParsePoint(std::string_view text, BoardPoint& out)
 {
-    text = TrimBlanks(text);
+    text = platform::Trim(text);
     if (text.empty() || text == "tt") {
         out = BoardPoint{};
         return true;
@@ -202,49 +194,6 @@ bool ParsePoint(std::string_view text, BoardPoint& out)
         return false;
     out = BoardPoint{Coordinate(text[0]), Coordinate(text[1])};
     return true;
-}
-
-std::vector<std::string> SplitTokens(std::string_view text, std::string_view delimiters)
-{
-    std::vector<std::string> pieces;
-    std::size_t i = 0;
-    while (i < text.size()) {
-        std::size_t start = text.find_first_not_of(delimiters, i);
-        if (start == std::string_view::npos)
-            break;
-        std::size_t stop = text.find_first_of(delimiters, start);
-        if (stop == std::string_view::npos)
-            stop = text.size();
-        pieces.emplace_back(text.substr(start, stop - start));
-        i = stop;
-    }
-    return pieces;
-}
-
-std::vector<std::string> SplitAtSeparators(std::string_view text, std::string_view separators)
-{
-    std::vector<std::string> pieces;
-    std::size_t start = 0;
-    while (start < text.size()) {
-        std::size_t stop = text.find_first_of(separators, start);
-        if (stop == std::string_view::npos) {
-            pieces.emplace_back(text.substr(start));
-            break;
-        }
-        pieces.emplace_back(text.substr(start, stop - start));
-        start = text.find_first_not_of(separators, stop);
-        if (start == std::string_view::npos)
-            break;
-    }
-    return pieces;
-}
-
-std::vector<int> SplitInts(std::string_view text, std::string_view delimiters)
-{
-    std::vector<int> numbers;
-    for (const std::string& piece : SplitTokens(text, delimiters))
-        numbers.push_back(CAtoi(piece));
-    return numbers;
 }
 
 // ---- SgfReader ----
@@ -269,7 +218,7 @@ std::wstring SgfReader::ToWide(std::string_view bytes) const
 bool SgfReader::ReadPoint(std::string_view text, BoardPoint& out, bool& wasTt) const
 {
     wasTt = false;
-    if (TrimBlanks(text) == "tt") {
+    if (platform::Trim(text) == "tt") {
         if (ttRule_ == TtRule::Point) {
             out = BoardPoint{19, 19};
         } else {
@@ -496,7 +445,7 @@ bool Node::AddParsedProperty(std::string_view id, std::span<const std::string> v
     std::string_view first = FirstValue(values);
     if (row == PROP_SZ) {
         int columns = 19, rows = 19;
-        std::vector<std::string> pieces = SplitTokens(first, ":");
+        std::vector<std::string> pieces = platform::SplitTokens(first, ":");
         if (pieces.size() == 1) {
             columns = rows = CAtoi(pieces[0]);
         } else if (pieces.size() == 2) {
@@ -546,7 +495,7 @@ bool Node::AddParsedProperty(std::string_view id, std::span<const std::string> v
             const std::size_t colon = reader ? reader->colons[i] : raw.find(':');
             if (colon == std::string_view::npos)
                 continue;
-            const std::string_view pointText = TrimBlanks(raw.substr(0, colon));
+            const std::string_view pointText = platform::Trim(raw.substr(0, colon));
             const std::string_view labelText = raw.substr(colon + 1);
             BoardPoint point;
             bool pendingTt = false;

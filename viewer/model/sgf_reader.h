@@ -1,5 +1,5 @@
 #pragma once
-// Reading SGF bytes into the record tree, and the byte-text helpers the record readers share.
+// Reading SGF bytes into the record tree, and the byte-stream helpers the record readers share.
 #include <array>
 #include <string>
 #include <string_view>
@@ -37,14 +37,6 @@ bool SkipToChar(BackStrStream& stream, char ch);
 // one byte fails (out unchanged); later bytes are ignored. No range check. Blanks and line breaks
 // around the letters are skipped first.
 bool ParsePoint(std::string_view text, BoardPoint& out);
-
-// The pieces between delimiter bytes; runs of delimiters count as one, no empty piece.
-std::vector<std::string> SplitTokens(std::string_view text, std::string_view delimiters);
-// A piece ends at a separator and the run of separators after it is skipped; a leading separator
-// gives one empty first piece; trailing separators give nothing.
-std::vector<std::string> SplitAtSeparators(std::string_view text, std::string_view separators);
-// SplitTokens, each piece read as atoi reads it.
-std::vector<int> SplitInts(std::string_view text, std::string_view delimiters);
 
 // The state of one SGF read: the stream, the double-byte rule and the reading of "tt".
 class SgfReader {

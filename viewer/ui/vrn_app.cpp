@@ -8,11 +8,11 @@
 #include <wx/utils.h>
 
 #include "platform/file_system.h"
+#include "platform/sound_port.h"
 #include "platform/utf_convert.h"
 #include "viewer/model/go_editor.h"
 #include "viewer/model/options.h"
 #include "viewer/model/reg_key.h"
-#include "viewer/model/sound_port.h"
 #include "viewer/model/wide_string_utils.h"
 #include "viewer/ui/about_dlg.h"
 #include "viewer/ui/app_strings.h"
@@ -104,7 +104,6 @@ bool CVrnApp::InitInstance(const std::vector<std::wstring>& args)
 
     FreeImage_Initialise(FALSE);
     imageLibraryStarted_ = true;
-    SetMessagePort(&messagePort_);
 
     SetRegistryKey(kValdrinCompany, kValdrinApplication);
     LoadStdProfileSettings(4);
@@ -165,8 +164,6 @@ int CVrnApp::ExitInstance()
     }
     Options::Global().Save();
     SaveStdProfileSettings();
-    if (GetMessagePort() == &messagePort_)
-        SetMessagePort(nullptr);
     return 0;
 }
 

@@ -423,6 +423,8 @@ bool GoEditor::GetCurrentLineSgf(std::string& out)
 
     SgfStream stream;
     stream.passAsEmpty = HasLargeBoard(*root);
+    stream.codePage = codePage;
+    DeclareCharset(stream, *root);
     stream.bytes += '(';
     std::size_t lineStart = 0;
     for (GameTree* tree : line) {

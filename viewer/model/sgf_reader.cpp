@@ -6,6 +6,7 @@
 
 #include "platform/codepage.h"
 #include "platform/text_toolkit.h"
+#include "viewer/model/charsets.h"
 #include "viewer/model/number_text.h"
 
 namespace {
@@ -198,21 +199,45 @@ bool ParsePoint(std::string_view text, BoardPoint& out)
 
 // ---- SgfReader ----
 
-SgfReader::SgfReader(std::string_view text, bool dbcs, GameTree* root) : stream(text), root(root)
+SgfReader::SgfReader(std::string_view text, bool dbcs, GameTree* root, int codePage)
+    : stream(text), root(root), followCharset(codePage == 0), dbcsRequested(dbcs)
 {
-    if (dbcs && platform::IsDbcsCodePage(RecordCodePage)) {
-        dbcsRule = true;
-        for (int b = 0; b < 256; ++b)
-            leadByte[static_cast<std::size_t>(b)] =
-                platform::IsDbcsLeadByte(RecordCodePage, static_cast<unsigned char>(b));
-    }
-    if (root && !root->nodes.empty())
+    SetCodePage(codePage ? codePage : RecordCodePage);
+    if (root && !root->nodes.empty()) {
         DecideBoardSize(root->nodes.front().get());
+        followCharset = false; // the record is under way: its root node was read before
+    }
+}
+
+void SgfReader::SetCodePage(int page)
+{
+    codePage = page;
+    dbcsRule = dbcsRequested && platform::IsDbcsCodePage(page);
+    for (int b = 0; b < 256; ++b)
+        leadByte[static_cast<std::size_t>(b)] =
+            dbcsRule && platform::IsDbcsLeadByte(page, static_cast<unsigned char>(b));
 }
 
 std::wstring SgfReader::ToWide(std::string_view bytes) const
 {
-    return RecordTextToWide(bytes);
+    return RecordTextToWide(bytes, codePage);
+}
+
+int DeclaredCodePage(const Node& rootNode)
+{
+    const Property* charset = rootNode.FindProperty(PROP_CA);
+    const auto* text = charset ? dynamic_cast<const TextValue*>(charset->value.get()) : nullptr;
+    if (!text || text->text.size() > 64)
+        return 0;
+    std::string name;
+    for (wchar_t c : text->text)
+        name += c > 0 && c < 0x80 ? static_cast<char>(c) : '?';
+    return CodePageOfCharsetName(name);
+}
+
+int DeclaredCodePage(const GameTree& tree)
+{
+    return tree.nodes.empty() ? 0 : DeclaredCodePage(*tree.nodes.front());
 }
 
 bool SgfReader::ReadPoint(std::string_view text, BoardPoint& out, bool& wasTt) const
@@ -271,9 +296,24 @@ void ParseSequence(GameTree& tree, SgfReader& reader)
         if (c == '(' || c == ')')
             break;
         auto node = std::make_unique<Node>(&tree);
+        const char* nodeStart = s.current;
+        const std::size_t ttNoted = reader.TtPassCount();
         node->ParseNode(reader);
         if (node->empty())
             continue;
+        if (&tree == reader.root && tree.nodes.empty() && reader.followCharset) {
+            // The root node names the charset of the whole record: when it is another page than
+            // the one read so far, the node is read again in it, and so is the rest.
+            reader.followCharset = false;
+            const int declared = DeclaredCodePage(*node);
+            if (declared != 0 && declared != reader.codePage) {
+                reader.SetCodePage(declared);
+                reader.ForgetTtPasses(ttNoted);
+                s.current = nodeStart;
+                node = std::make_unique<Node>(&tree);
+                node->ParseNode(reader);
+            }
+        }
         tree.nodes.push_back(std::move(node));
         if (&tree == reader.root && tree.nodes.size() == 1)
             reader.DecideBoardSize(tree.nodes.front().get());
@@ -325,7 +365,7 @@ bool ParseGameTree(GameTree& tree, SgfReader& reader)
 
 } // namespace
 
-bool ReadSgf(GameTree& tree, std::string_view text, bool dbcs)
+bool ReadSgf(GameTree& tree, std::string_view text, bool dbcs, int codePage)
 {
     // UTF-16 text would read as one empty node and be saved over the real record: refuse it.
     if (text.size() >= 2) {
@@ -338,7 +378,7 @@ bool ReadSgf(GameTree& tree, std::string_view text, bool dbcs)
         return false;
     if ((open + 1 < text.size() && text[open + 1] == '\0') || (open > 0 && text[open - 1] == '\0'))
         return false;
-    SgfReader reader(text, dbcs, &tree);
+    SgfReader reader(text, dbcs, &tree, codePage);
     return ParseGameTree(tree, reader);
 }
 

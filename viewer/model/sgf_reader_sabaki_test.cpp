@@ -11,6 +11,9 @@
 #include "platform/utf_convert.h"
 #include "tests/support/gtp_test_engine.h"
 #include "tests/support/sgf_oracle.h"
+#include "viewer/model/charsets.h"
+#include "viewer/model/go_editor.h"
+#include "viewer/model/go_editor_test_support.h"
 #include "viewer/model/record_file.h"
 #include "viewer/model/record_test_support.h"
 #include "viewer/model/sgf_writer.h"
@@ -311,6 +314,123 @@ TEST(SgfValueGnuGo, GnuGoPlaysTheMovesOfTheRecordAndOfOurFile)
         WriteFileBytes(ours, WriteRecord(c.sgf, tree));
         EXPECT_EQ(history(original), c.moves);
         EXPECT_EQ(history(ours), c.moves);
+    }
+}
+
+// ---- Records in the charset they declare ----
+
+struct CharsetTexts {
+    std::wstring gameName, black, white, comment; // GN, PB, PW on the root; C on the first move
+};
+
+// The fixtures (testdata/charsets, made with Python's codecs): "<name>_ca.sgf" declares its charset
+// in CA, "<name>.sgf" is the same record without CA.
+struct CharsetFixture {
+    std::string name;
+    std::string charset; // its CA
+    int codePage;
+    CharsetTexts texts;
+};
+
+const CharsetFixture kCharsetFixtures[] = {
+    {"gb2312", "GB2312", 936, {L"第一届应氏杯", L"柯洁", L"古力", L"黑中盘胜。\r\n好棋！"}},
+    {"gbk", "GBK", 936, {L"中日圍棋擂台賽", L"聶衛平", L"陳祖德", L"喆：黑勝"}},
+    {"big5", "Big5", 950, {L"棋聖戰", L"周俊勳", L"林海峰", L"黑中盤勝\r\n妙手"}},
+    {"shift_jis", "Shift_JIS", 932, {L"本因坊戦", L"井山裕太", L"一力遼", L"黒中押し勝ち"}},
+    {"euc_kr", "EUC-KR", 949, {L"명인전", L"이세돌", L"박정환", L"흑 불계승"}},
+    {"utf8", "UTF-8", 65001, {L"ไทย 棋聖戰", L"柯洁", L"이세돌", L"黒中押し勝ち — é"}},
+};
+
+std::string CharsetFixturePath(const std::string& file)
+{
+    return (TestDataFolder() / "charsets" / file).string();
+}
+
+CharsetTexts TextsOf(const GoEditor& editor)
+{
+    const GameTree& root = *editor.root;
+    std::wstring comment = L"<none>";
+    if (root.nodes.size() > 1)
+        if (const Property* c = root.nodes[1]->FindProperty(PROP_C))
+            comment = c->GetDisplayText();
+    return {root.GetRootPropertyText(PROP_GN), root.GetRootPropertyText(PROP_PB), root.GetRootPropertyText(PROP_PW),
+            comment};
+}
+
+void ExpectTexts(const CharsetTexts& actual, const CharsetTexts& expected)
+{
+    EXPECT_EQ(Utf8(actual.gameName), Utf8(expected.gameName));
+    EXPECT_EQ(Utf8(actual.black), Utf8(expected.black));
+    EXPECT_EQ(Utf8(actual.white), Utf8(expected.white));
+    EXPECT_EQ(Utf8(actual.comment), Utf8(expected.comment));
+}
+
+// The record without its CA, which the save writes or replaces, its nodes in the order the writer
+// sorts them into.
+std::string WithoutCharset(const GameTree& tree)
+{
+    auto copy = std::make_unique<GameTree>();
+    copy->CopyFrom(tree);
+    copy->FilterProperties("CA", false);
+    std::string sorts;
+    WriteSgf(*copy, sorts);
+    return DescribeTree(*copy);
+}
+
+// Each fixture opened with CA under a default page that cannot read it, and without CA under its
+// own page; then saved as the document saves, and the saved file read by us (under yet another
+// default page) and by the independent reader.
+TEST(SgfCharsets, RecordsReadInTheirDeclaredCharsetAndSaveWhatTheyDeclare)
+{
+    editor_test::OptionsScope options;
+    TempFolder folder;
+    std::vector<std::string> saved;
+    std::vector<const CharsetFixture*> savedFixtures;
+    for (const CharsetFixture& fixture : kCharsetFixtures)
+        for (bool declared : {true, false}) {
+            const std::string file = fixture.name + (declared ? "_ca.sgf" : ".sgf");
+            SCOPED_TRACE(file);
+            const int defaultPage = declared ? (fixture.codePage == 65001 ? 950 : 65001) : fixture.codePage;
+            CodePageScope page(defaultPage);
+            options->defaultCodePage = defaultPage;
+            GoEditor editor;
+            ASSERT_TRUE(editor.LoadFile(platform::utf::Utf8ToWide(CharsetFixturePath(file))));
+            EXPECT_EQ(editor.codePage, fixture.codePage);
+            ExpectTexts(TextsOf(editor), fixture.texts);
+
+            std::string bytes;
+            const SgfWriteReport report = WriteSgf(*editor.root, bytes, editor.codePage);
+            EXPECT_EQ(report.replaced, 0u);
+            // A declared charset keeps its spelling; a record without one gets the page's name.
+            const std::string charset =
+                declared ? fixture.charset : std::string(CharsetNameOfCodePage(fixture.codePage));
+            EXPECT_NE(bytes.find("CA[" + charset + "]"), std::string::npos) << bytes;
+            saved.push_back((folder / file).string());
+            savedFixtures.push_back(&fixture);
+            WriteFileBytes(saved.back(), bytes);
+
+            CodePageScope otherPage(1252);
+            options->defaultCodePage = 1252;
+            GoEditor reopened;
+            ASSERT_TRUE(reopened.LoadFile(platform::utf::Utf8ToWide(saved.back())));
+            EXPECT_EQ(reopened.codePage, fixture.codePage);
+            EXPECT_EQ(WithoutCharset(*reopened.root), WithoutCharset(*editor.root));
+        }
+
+    if (std::string why = SgfOracle::Missing(); !why.empty())
+        GTEST_SKIP() << why;
+    auto read = SgfOracle::ReadFiles(saved);
+    ASSERT_TRUE(read) << "the oracle did not run";
+    for (std::size_t i = 0; i < saved.size(); ++i) {
+        SCOPED_TRACE(saved[i]);
+        const OracleTree& tree = (*read)[i];
+        ASSERT_TRUE(tree);
+        ASSERT_GE(tree->size(), 2u);
+        const CharsetTexts& expected = savedFixtures[i]->texts;
+        EXPECT_EQ(tree->front().First("GN").value_or(""), Utf8(expected.gameName));
+        EXPECT_EQ(tree->front().First("PB").value_or(""), Utf8(expected.black));
+        EXPECT_EQ(tree->front().First("PW").value_or(""), Utf8(expected.white));
+        EXPECT_EQ((*tree)[1].First("C").value_or(""), Utf8WithoutCr(expected.comment));
     }
 }
 

@@ -22,6 +22,7 @@ inline constexpr unsigned IDS_APP_TITLE = 57344;
 inline constexpr unsigned IDS_PARSE_ERROR = 60011;
 inline constexpr unsigned IDS_READ_ONLY_HINT = 61000;
 inline constexpr unsigned IDS_REENABLE_PROMPTS = 61001;
+inline constexpr unsigned IDS_CHARACTERS_LOST = 61002;
 inline constexpr unsigned IDS_SAVE_AS = 61441;
 inline constexpr unsigned IDS_ALL_FILES_FILTER = 61442;
 inline constexpr unsigned IDS_ASK_TO_SAVE = 61444;

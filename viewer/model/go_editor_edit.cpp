@@ -139,14 +139,13 @@ bool GoEditor::AddBranch(std::unique_ptr<GameTree> tree, bool goTo)
     auto tran = std::make_unique<Tran>();
     AddBranchAction(*tran, std::move(tree));
     tran->nodeAfter = goTo ? first : current;
-    Commit(std::move(tran));
-    return true;
+    return Commit(std::move(tran));
 }
 
 bool GoEditor::MergeBranchToParent()
 {
     if (currentTree && currentTree->parent)
-        MergeBranch(currentTree);
+        return MergeBranch(currentTree);
     return true;
 }
 
@@ -157,8 +156,7 @@ bool GoEditor::MergeSimilarNodes()
     auto copy = DeepCopy(*currentTree);
     copy->MergeSimilarChildren();
     Node* current = NodeAtIndex(copy.get(), currentIndex);
-    ReplaceBranch(currentTree, std::move(copy), current, true);
-    return true;
+    return ReplaceBranch(currentTree, std::move(copy), current, true);
 }
 
 bool GoEditor::MoveBranch(GameTree* tree, bool up)
@@ -175,8 +173,7 @@ bool GoEditor::MoveBranch(GameTree* tree, bool up)
     auto copy = DeepCopy(*parent);
     std::swap(copy->children[static_cast<std::size_t>(index)], copy->children[static_cast<std::size_t>(neighbour)]);
     Node* moved = FirstNode(copy->children[static_cast<std::size_t>(neighbour)].get());
-    ReplaceBranch(parent, std::move(copy), moved, true);
-    return true;
+    return ReplaceBranch(parent, std::move(copy), moved, true);
 }
 
 // ---- whole-record rewrites ----
@@ -187,8 +184,7 @@ bool GoEditor::RemovePropertiesEverywhere(std::string_view list, bool keepOnly)
         return false;
     auto copy = DeepCopy(*root);
     copy->FilterProperties(list, keepOnly);
-    ReplaceBranch(root, std::move(copy), nullptr, true);
-    return true;
+    return ReplaceBranch(root, std::move(copy), nullptr, true);
 }
 
 bool GoEditor::TransformRecord(int quarterTurns, bool flipHorizontally, bool flipVertically)
@@ -199,8 +195,7 @@ bool GoEditor::TransformRecord(int quarterTurns, bool flipHorizontally, bool fli
     const auto [columns, rows] = TransformBoard(*root);
     copy->TransformPoints(columns, rows, quarterTurns, flipHorizontally, flipVertically);
     Node* keep = NodeAtCurrentPath(*copy);
-    ReplaceBranch(root, std::move(copy), keep, true);
-    return true;
+    return ReplaceBranch(root, std::move(copy), keep, true);
 }
 
 bool GoEditor::AutoSetMoveNumbers(int interval, bool allVariations)
@@ -209,8 +204,7 @@ bool GoEditor::AutoSetMoveNumbers(int interval, bool allVariations)
         return false;
     auto copy = DeepCopy(*root);
     copy->AutoSetMoveNumbers(0, interval, allVariations);
-    ReplaceBranch(root, std::move(copy), nullptr, true);
-    return true;
+    return ReplaceBranch(root, std::move(copy), nullptr, true);
 }
 
 bool GoEditor::PasteSgf(std::string_view text)
@@ -222,8 +216,7 @@ bool GoEditor::PasteSgf(std::string_view text)
         return false;
     if (Node* first = FirstNode(tree.get()))
         first->SetApplicationStamp(false);
-    ReplaceBranch(root, std::move(tree), nullptr, true);
-    return true;
+    return ReplaceBranch(root, std::move(tree), nullptr, true);
 }
 
 // ---- one node ----
@@ -259,9 +252,7 @@ bool GoEditor::SetGameInfo(const std::vector<std::wstring>& texts)
             value->text = text;
         }
     }
-    if (changed)
-        ReplaceNode(rootNode, std::move(copy), false);
-    return true;
+    return !changed || ReplaceNode(rootNode, std::move(copy), false);
 }
 
 bool GoEditor::SetNodeName(Node* node, const std::wstring& text)
@@ -279,8 +270,7 @@ bool GoEditor::SetNodeName(Node* node, const std::wstring& text)
     } else if (!copy->RemoveProperty(PROP_N)) {
         return true;
     }
-    ReplaceNode(node, std::move(copy), false);
-    return true;
+    return ReplaceNode(node, std::move(copy), false);
 }
 
 bool GoEditor::SetComment(Node* node, const std::wstring& text)
@@ -305,8 +295,7 @@ bool GoEditor::SetComment(Node* node, const std::wstring& text)
     } else {
         return true;
     }
-    ReplaceNode(node, std::move(copy), false);
-    return true;
+    return ReplaceNode(node, std::move(copy), false);
 }
 
 bool GoEditor::SetMoveNumber(Node* node, bool set, int number)
@@ -325,8 +314,7 @@ bool GoEditor::SetMoveNumber(Node* node, bool set, int number)
     } else if (!copy->RemoveProperty(PROP_MN)) {
         return true;
     }
-    ReplaceNode(node, std::move(copy), false);
-    return true;
+    return ReplaceNode(node, std::move(copy), false);
 }
 
 bool GoEditor::HasMoveNumberHere() const
@@ -352,8 +340,7 @@ bool GoEditor::HideAllStones()
         }
     if (!node)
         return true;
-    AddNode(currentTree, currentIndex + 1, std::move(node));
-    return true;
+    return AddNode(currentTree, currentIndex + 1, std::move(node));
 }
 
 // ---- try play ----
@@ -391,7 +378,8 @@ bool GoEditor::EndTryPlay()
     }
     NodePos pos;
     Node* keep = tryPlayCopy->ResolvePath(tryPlayPath, pos) ? pos.GetNode() : nullptr;
-    ReplaceBranch(root, std::move(tryPlayCopy), keep, tryPlayModified);
+    if (!ReplaceBranchOrKeep(root, tryPlayCopy, keep, tryPlayModified))
+        return false; // the copy stays for a later try
     tryPlayCopy.reset();
     tryPlay = false;
     OnBoardChanged();

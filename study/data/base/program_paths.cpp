@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "platform/codepage.h"
 #include "platform/file_system.h"
 #include "platform/text_toolkit.h"
 #include "platform/utf_convert.h"
@@ -185,8 +186,29 @@ std::uint64_t GetFileSizeOf(std::string_view path)
     return platform::FileSize(path).value_or(0);
 }
 
+std::string PathFromDataText(std::string_view text, int codePage)
+{
+    if (platform::IsAscii(text))
+        return std::string(text);
+    return platform::utf::WideToUtf8(platform::BytesToWide(text, codePage));
+}
+
 void ToForwardSlashes(std::string& path)
 {
     for (std::size_t at : PathSeparatorPositions(path))
         path[at] = '/';
+}
+
+std::string LowerCasePathKey(std::string_view path)
+{
+    std::string key(path);
+    const bool utf8 = platform::utf::IsValidUtf8(path);
+    for (std::size_t i = 0; i < key.size(); ++i) {
+        const auto c = static_cast<unsigned char>(key[i]);
+        if (!utf8 && c >= 0x81 && c <= 0xFE)
+            ++i; // the trail byte may look like an ASCII letter
+        else
+            key[i] = platform::ToAsciiLower(key[i]);
+    }
+    return key;
 }

@@ -78,6 +78,7 @@ public:
     // Bound by start-up; none is owned. SQL from block files and from the user runs on the
     // read-only connection only.
     void SetDatabase(CDatabase* db) { database = db; }
+    CDatabase* GetDatabase() const { return database; }
     void SetReadOnlyDatabase(CDatabase* db) { readOnlyDatabase = db; }
     void SetCustomTable(CGoCustom* table) { custom = table; }
     // 0 one SGG file per game, 1 game packages. Closes an open package.
@@ -85,6 +86,9 @@ public:
     int Mode() const { return mode; }
     // The data root (trailing separator); the GoFile and block folders lie under it.
     void SetDataRoot(const std::string& root);
+    // The code page of the library's texts (936 GB unless set): category names are converted
+    // from it when they name a folder or file.
+    void SetTextCodePage(int page) { textCodePage = page; }
     const std::string& GoFileFolder() const;
 
     // Games. 1 on success; 0 for a missing or unreadable game file or package.
@@ -137,6 +141,7 @@ private:
 
     CDatabase* database = nullptr;
     CDatabase* readOnlyDatabase = nullptr;
+    int textCodePage = 936;
     CGoCustom* custom = nullptr;
     int mode = 0;
     mutable std::string dataRoot;
@@ -151,6 +156,3 @@ private:
 char NameInitial(std::string_view name);
 // ExpositType of a game: 1 for 0-4 commented nodes, 2 for 5-10, 3 for more.
 int CommentaryLevel(const CNodeTable& nodes);
-
-extern CGameLibrary theGameLibrary;
-extern CGoFileRowList theGoFileRows;

@@ -26,6 +26,7 @@ inline constexpr unsigned IDS_REENABLE_PROMPTS = 61001;
 inline constexpr unsigned IDS_PARSE_INT_RANGE = 61002;
 inline constexpr unsigned IDS_PARSE_REAL = 61003;
 inline constexpr unsigned IDS_CHARACTERS_LOST = 61004;
+inline constexpr unsigned IDS_LONG_COMMENT = 61005;
 inline constexpr unsigned IDS_SAVE_AS = 61441;
 inline constexpr unsigned IDS_ALL_FILES_FILTER = 61442;
 inline constexpr unsigned IDS_ASK_TO_SAVE = 61444;

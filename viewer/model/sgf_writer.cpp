@@ -227,8 +227,8 @@ std::string CharsetToDeclare(const GameTree& tree, int codePage)
     if (name.empty())
         return {};
     if (charset && DeclaredCodePage(root) == codePage)
-        if (const auto* text = dynamic_cast<const TextValue*>(charset->value.get()))
-            return std::string(text->text.begin(), text->text.end()); // ASCII: it names a charset
+        if (const auto* text = dynamic_cast<const TextValue*>(charset->value.get()); text && IsAsciiText(text->text))
+            return std::string(text->text.begin(), text->text.end());
     return std::string(name);
 }
 

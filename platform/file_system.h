@@ -49,4 +49,31 @@ std::vector<FolderEntry> ListFolder(std::string_view path);
 // On any failure the old file is untouched and the result is false.
 bool WriteFileAtomically(std::string_view path, std::string_view bytes);
 
+// The same for a file written piece by piece: Commit renames the temporary file over the target;
+// without Commit (or when any step fails) the temporary file is removed and the target untouched.
+class AtomicFileWriter {
+public:
+    AtomicFileWriter() = default;
+    ~AtomicFileWriter();
+    AtomicFileWriter(const AtomicFileWriter&) = delete;
+    AtomicFileWriter& operator=(const AtomicFileWriter&) = delete;
+
+    // False when the temporary file cannot be made (a missing folder, no rights).
+    bool Open(std::string_view path);
+    // Buffered; false once any write has failed.
+    bool Write(std::string_view bytes);
+    bool Commit();
+    void Abandon();
+    bool IsOpen() const { return fd_ >= 0; }
+
+private:
+    static constexpr std::size_t kBufferSize = 64 * 1024;
+    int fd_ = -1;
+    bool ok_ = false;
+    std::string target_;
+    std::string temp_;
+    std::string folder_;
+    std::string buffer_;
+};
+
 } // namespace platform

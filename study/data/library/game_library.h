@@ -78,6 +78,7 @@ public:
     // Bound by start-up; none is owned. SQL from block files and from the user runs on the
     // read-only connection only.
     void SetDatabase(CDatabase* db) { database = db; }
+    CDatabase* GetDatabase() const { return database; }
     void SetReadOnlyDatabase(CDatabase* db) { readOnlyDatabase = db; }
     void SetCustomTable(CGoCustom* table) { custom = table; }
     // 0 one SGG file per game, 1 game packages. Closes an open package.

@@ -362,8 +362,13 @@ int CBoardCtrlState::HitTest(int px, int py) const
     // Integer division truncates toward zero: up to a cell beyond the first line still gives 0.
     const int column = (px - layout.firstX + cell / 2) / cell;
     const int row = (py - layout.firstY + cell / 2) / cell;
+    return DisplayToPoint(column, row);
+}
+
+int CBoardCtrlState::DisplayToPoint(int column, int row) const
+{
     const int columns = DisplayColumns();
-    if (column < 0 || row < 0 || column >= columns || row >= DisplayRows())
+    if (!HasPosition() || column < 0 || row < 0 || column >= columns || row >= DisplayRows())
         return -1;
     const int shown = column + row * columns;
     const int type = GetOrientation();

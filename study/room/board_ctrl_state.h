@@ -102,6 +102,8 @@ public:
     int PointCentre(int point, int& x, int& y) const;
     int PointRect(int point, RECT& rect) const;
     int HitTest(int px, int py) const;
+    // The model point drawn in a display column and row, or -1.
+    int DisplayToPoint(int column, int row) const;
 
     // Orientation: the symmetry type -1..6 of the three flags.
     int GetOrientation() const;
@@ -132,6 +134,7 @@ public:
     int flipX = 0;
     int flipY = 0;
     int showNodeItems = 1; // node items are drawn only while set
+    int codePage = 936;    // of label and free-text bytes
 
 private:
     int ToggleNodeMark(int point, int type);

@@ -10,25 +10,24 @@ wxDEFINE_EVENT(EVT_BOARD_CLICK, wxCommandEvent);
 wxDEFINE_EVENT(EVT_BOARD_SELECTRECT, wxCommandEvent);
 wxDEFINE_EVENT(EVT_BOARD_RCLICK, wxCommandEvent);
 
-namespace {
-
-constexpr COLORREF kSimpleBoardColour = 0x0065C3FF;
-
-wxColour ToColour(COLORREF colour)
-{
-    return wxColour(GetRValue(colour), GetGValue(colour), GetBValue(colour));
-}
-
-} // namespace
-
-wxBEGIN_EVENT_TABLE(CBoardCtrl, wxWindow) EVT_PAINT(CBoardCtrl::OnPaint) EVT_SIZE(CBoardCtrl::OnSize)
-    EVT_LEFT_DOWN(CBoardCtrl::OnLeftDown) EVT_LEFT_UP(CBoardCtrl::OnLeftUp) EVT_MOTION(CBoardCtrl::OnMotion)
-        EVT_RIGHT_DOWN(CBoardCtrl::OnRightDown) EVT_KEY_DOWN(CBoardCtrl::OnKeyDown)
-            EVT_MOUSE_CAPTURE_LOST(CBoardCtrl::OnCaptureLost) wxEND_EVENT_TABLE()
-
-                CBoardCtrl::CBoardCtrl(wxWindow* parent, wxWindowID id, const wxPoint& pos, const wxSize& size)
+CBoardCtrl::CBoardCtrl(wxWindow* parent, wxWindowID id, const wxPoint& pos, const wxSize& size)
 {
     Create(parent, id, pos, size);
+}
+
+void CBoardCtrl::LoadStyleResources()
+{
+    LoadStyleResources(ProgramPictureFolders());
+}
+
+void CBoardCtrl::LoadStyleResources(const BoardPictureFolders& folders)
+{
+    pictures.Load(state.settings, folders);
+}
+
+void CBoardCtrl::ReleaseStyleResources()
+{
+    pictures.Release();
 }
 
 CBoardCtrl::~CBoardCtrl()
@@ -43,6 +42,15 @@ bool CBoardCtrl::Create(wxWindow* parent, wxWindowID id, const wxPoint& pos, con
     SetBackgroundStyle(wxBG_STYLE_PAINT);
     if (!wxWindow::Create(parent, id, pos, size, wxWANTS_CHARS | wxFULL_REPAINT_ON_RESIZE | wxBORDER_NONE))
         return false;
+    Bind(wxEVT_PAINT, &CBoardCtrl::OnPaint, this);
+    Bind(wxEVT_SIZE, &CBoardCtrl::OnSize, this);
+    Bind(wxEVT_LEFT_DOWN, &CBoardCtrl::OnLeftDown, this);
+    Bind(wxEVT_LEFT_UP, &CBoardCtrl::OnLeftUp, this);
+    Bind(wxEVT_MOTION, &CBoardCtrl::OnMotion, this);
+    Bind(wxEVT_RIGHT_DOWN, &CBoardCtrl::OnRightDown, this);
+    Bind(wxEVT_KEY_DOWN, &CBoardCtrl::OnKeyDown, this);
+    Bind(wxEVT_MOUSE_CAPTURE_LOST, &CBoardCtrl::OnCaptureLost, this);
+    LoadStyleResources();
     RecalcLayout();
     return true;
 }
@@ -66,12 +74,9 @@ void CBoardCtrl::RedrawNow()
     Update();
 }
 
-void CBoardCtrl::PaintBoard(wxDC& dc, const wxSize& size) const
+void CBoardCtrl::PaintBoard(wxDC& dc, const wxSize& size)
 {
-    const COLORREF background = state.settings.BoardStyle == 2 ? kSimpleBoardColour : 0x00FFFFFF;
-    dc.SetPen(*wxTRANSPARENT_PEN);
-    dc.SetBrush(wxBrush(ToColour(background)));
-    dc.DrawRectangle(0, 0, size.x, size.y);
+    PaintBoardState(dc, size, state, &pictures, paintCache_);
     if (state.dragging) {
         // Drawn over the finished picture rather than inverted on the screen: the next paint
         // without it is the erase.

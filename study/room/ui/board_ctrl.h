@@ -6,6 +6,8 @@
 #include <wx/window.h>
 
 #include "study/room/board_ctrl_state.h"
+#include "study/room/ui/board_painting.h"
+#include "study/room/ui/board_pictures.h"
 
 // The messages: the event's id is the number, and GetInt() the point of a click.
 inline constexpr int WM_BOARD_CLICK = 3031;      // a point clicked, or Enter on the cursor point
@@ -25,6 +27,11 @@ public:
     bool Create(wxWindow* parent, wxWindowID id = 100, const wxPoint& pos = wxDefaultPosition,
                 const wxSize& size = wxDefaultSize);
 
+    // Releases the pictures, then loads those of state.settings from the program's folders (or
+    // the given ones); the owner then recomputes the layout and redraws.
+    void LoadStyleResources();
+    void LoadStyleResources(const BoardPictureFolders& folders);
+    void ReleaseStyleResources();
     // Layout from the current client size.
     int RecalcLayout();
     // Marks or unmarks the dead group at the point and shows it at once.
@@ -33,9 +40,10 @@ public:
     void RedrawNow();
     // Everything the paint step puts on the screen, the selection band included, into a DC of the
     // client's size.
-    void PaintBoard(wxDC& dc, const wxSize& size) const;
+    void PaintBoard(wxDC& dc, const wxSize& size);
 
     CBoardCtrlState state;
+    CBoardStylePictures pictures;
 
 private:
     void OnPaint(wxPaintEvent& event);
@@ -48,5 +56,5 @@ private:
     void OnCaptureLost(wxMouseCaptureLostEvent& event);
     void Post(wxEventType type, int message, int value);
 
-    wxDECLARE_EVENT_TABLE();
+    BoardPaintCache paintCache_;
 };

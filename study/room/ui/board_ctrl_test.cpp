@@ -86,7 +86,7 @@ struct BoardCtrlWindow : testing::Test {
         sim.Char(key, modifiers);
         Settle();
     }
-    wxImage Painted() const
+    wxImage Painted()
     {
         const wxSize size = board->GetClientSize();
         wxBitmap bitmap(size);

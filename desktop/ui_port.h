@@ -56,6 +56,8 @@ enum class UiPortText {
     Caption,          // the title of message boxes and of the input prompt
     DontDisplayAgain, // the check box of MB_DONT_DISPLAY_AGAIN
     DontAskAgain,     // the check box of MB_DONT_ASK_AGAIN
+    IntegerRange,     // a field's integer is out of range: "%d" the lowest, "%d" the highest
+    NotANumber,       // a field holds no number
 };
 using UiPortTexts = std::function<std::wstring(UiPortText)>;
 

@@ -9,6 +9,7 @@
 #include "viewer/ui/app_strings.h"
 #include "viewer/ui/command_ids.h"
 #include "viewer/ui/shell_globals.h"
+#include "viewer/ui/tools_port.h"
 #include "viewer/ui/vrn_app.h"
 
 namespace {
@@ -54,6 +55,8 @@ CVrnDoc::CVrnDoc()
 
 CVrnDoc::~CVrnDoc()
 {
+    if (theScoreDlg)
+        theScoreDlg->DestroyDialog();
     if (theEditor) {
         GoEditor* editor = theEditor;
         theEditor = nullptr;
@@ -223,7 +226,7 @@ void CVrnDoc::OnUpdateReload(wxUpdateUIEvent& event)
 
 bool CVrnDoc::AskText(const std::wstring& prompt, std::wstring& text)
 {
-    std::optional<std::wstring> typed = UiPort().InputText(prompt, L"");
+    std::optional<std::wstring> typed = ToolsPort().AskText(prompt);
     if (!typed)
         return false;
     text = *typed;

@@ -14,7 +14,7 @@
 class CVrnDoc : public CDocument, public UpdateSink, public IGoEditorUIHelper {
 public:
     CVrnDoc();
-    // Deletes the engine with its record.
+    // Destroys the score dialog, then deletes the engine with its record.
     ~CVrnDoc() override;
 
     bool IsModified() override;
@@ -35,6 +35,7 @@ public:
     void AttachSinks(GoEditor* editor);
     // Stores the current position of the open file in the recent-file list.
     void RememberPosition();
+    // The engine's question, through the tools port's one-line input.
     bool AskText(const std::wstring& prompt, std::wstring& text) override;
 
     bool vsGnuGo = false; // New makes a record for a game against GNU Go

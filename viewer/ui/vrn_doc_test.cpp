@@ -259,17 +259,28 @@ TEST_F(AppTest, ReloadIsOfferedForAFileInEditMode)
     EXPECT_EQ(port.CountId(IDS_PARSE_ERROR), 1);
 }
 
-TEST_F(AppTest, AskTextAnswersFromTheInputDialog)
+TEST_F(AppTest, AskTextAnswersThroughTheToolsPort)
 {
     ASSERT_TRUE(Start({}));
     std::wstring text = L"untouched";
-    port.inputAnswers.push_back(std::nullopt);
+    tools.textAnswers.push_back(std::nullopt);
     EXPECT_FALSE(theDoc->AskText(L"Label?", text));
     EXPECT_EQ(text, L"untouched");
-    port.inputAnswers.push_back(L"A");
+    tools.textAnswers.push_back(L"A");
     EXPECT_TRUE(theDoc->AskText(L"Label?", text));
     EXPECT_EQ(text, L"A");
-    EXPECT_EQ(port.inputPrompts, (std::vector<std::wstring>{L"Label?", L"Label?"}));
+    EXPECT_EQ(tools.textPrompts, (std::vector<std::wstring>{L"Label?", L"Label?"}));
+    EXPECT_TRUE(port.inputPrompts.empty()) << "the UI port's input is not asked";
+}
+
+TEST_F(AppTest, TheDocumentDestroysTheScoreDialog)
+{
+    ASSERT_TRUE(Start({}));
+    theScoreDlg = ToolsPort().CreateScoreDialog(app->mainWnd);
+    ASSERT_EQ(tools.scoreDialogs.size(), 1u);
+    Stop();
+    EXPECT_TRUE(tools.scoreDialogs[0]->destroyed);
+    EXPECT_EQ(theScoreDlg, nullptr);
 }
 
 struct TempSgfTest : ui_test::ShellEnvironment {};

@@ -302,31 +302,34 @@ struct BoardDataFolder : testing::Test {
 TEST_F(BoardDataFolder, ModuleStonesFromCellTwelveAndDiscsBelow)
 {
     WriteTile();
-    for (int size = 9; size <= 59; ++size) {
+    for (int size = 8; size <= 60; ++size) { // stones beside the range are never asked for
         WriteStone(20100 + size, size, {20, 20, 20});
         WriteStone(20200 + size, size, {240, 240, 240});
     }
-    for (int client : {60, 200, 240, 400, 900, 1300}) {
-        CBoardCtrlState state = MakeState(0, 19, 19, client);
-        for (int point : {0, 1, 180, 181, 360})
+    // Every cell size from 10 to 62 on a 5 x 5 board, whose client is about 5.9 cells.
+    for (int cell = 10; cell <= 62; ++cell) {
+        const int client = cell * 59 / 10 + 11;
+        CBoardCtrlState state = MakeState(0, 5, 5, client);
+        ASSERT_EQ(state.layout.cell, cell) << client;
+        for (int point : {0, 1, 12, 13, 24})
             state.position.SetPoint(point, point % 2 ? 2 : 1);
         CBoardStylePictures pictures;
         pictures.Load(state.settings, {Path(), "", ""});
         ASSERT_TRUE(pictures.ModuleLoaded());
         const wxImage image = Paint(state, &pictures, client);
-        SCOPED_TRACE(testing::Message() << "cell " << state.layout.cell);
+        SCOPED_TRACE(testing::Message() << "cell " << cell);
         EXPECT_EQ(CountRed(image), 0) << "the key never shows";
-        const wxPoint black = Centre(state, 180);
-        const int stoneSize = state.layout.cell - 2;
-        if (stoneSize >= 10 && stoneSize <= 59)
+        const wxPoint black = Centre(state, 12);
+        const wxPoint white = Centre(state, 13);
+        if (cell >= 12 && cell <= 61) {
             EXPECT_EQ(At(image, black.x, black.y), 0x141414u) << "the data's stone";
-        else
+            EXPECT_EQ(At(image, white.x, white.y), 0xF0F0F0u) << "the data's stone";
+        } else {
             EXPECT_EQ(At(image, black.x, black.y), kBlackRgb) << "a plain disc";
-        // The tile under an empty point.
-        if (state.layout.cell >= 4) {
-            const wxPoint empty = Centre(state, 100);
-            EXPECT_EQ(At(image, empty.x + 1, empty.y + 1), 0xC8965Au);
+            EXPECT_EQ(At(image, white.x, white.y), kWhiteRgb) << "a plain disc";
         }
+        const wxPoint empty = Centre(state, 6);
+        EXPECT_EQ(At(image, empty.x + 2, empty.y + 2), 0xC8965Au) << "the tile";
     }
 }
 

@@ -90,4 +90,25 @@ void BM_FirstPaintAtANewCellSize(benchmark::State& run)
 }
 BENCHMARK(BM_FirstPaintAtANewCellSize)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
 
+// A damaged record's frame 2,000,000,000 pixels wide: clamped, it paints like any frame (under 50 ms).
+void BM_PaintDamagedFrame(benchmark::State& run)
+{
+    if (!StartWx()) {
+        run.SkipWithError("no display");
+        return;
+    }
+    CBoardCtrlState state = FullBoard(2);
+    BoardFrame frame;
+    frame.from = 0;
+    frame.to = 360;
+    frame.penWidth = 2000000000;
+    state.AddFrame(frame, ItemOrigin::Node);
+    CBoardStylePictures pictures;
+    BoardPaintCache cache;
+    wxBitmap bitmap(800, 800, 24);
+    for (auto _ : run)
+        Paint(state, pictures, cache, bitmap);
+}
+BENCHMARK(BM_PaintDamagedFrame)->Unit(benchmark::kMillisecond);
+
 } // namespace

@@ -194,11 +194,50 @@ struct Painter {
         }
     }
 
+    // A plain stone: an ellipse filling the rectangle with a black 1-pixel outline. Made once per
+    // colour and size with smooth edges in its alpha, then only copied: 361 ellipses a paint cost
+    // more than the whole rest of the board.
     void Disc(const wxRect& rect, int colour)
     {
-        dc.SetPen(wxPen(*wxBLACK, 1));
-        dc.SetBrush(colour == 1 ? *wxBLACK_BRUSH : *wxWHITE_BRUSH);
-        dc.DrawEllipse(rect);
+        if (rect.width != rect.height) {
+            dc.SetPen(wxPen(*wxBLACK, 1));
+            dc.SetBrush(colour == 1 ? *wxBLACK_BRUSH : *wxWHITE_BRUSH);
+            dc.DrawEllipse(rect);
+            return;
+        }
+        wxBitmap& disc = cache.discs[{colour, rect.width}];
+        if (!disc.IsOk())
+            disc = MakeDisc(rect.width, colour == 1 ? 0 : 255);
+        dc.DrawBitmap(disc, rect.x, rect.y, true);
+    }
+
+    static wxBitmap MakeDisc(int size, unsigned char fill)
+    {
+        wxImage image(size, size);
+        image.InitAlpha();
+        const double r = size / 2.0;
+        const double inner = std::max(0.0, r - 1.0);
+        constexpr int kSamples = 4;
+        for (int y = 0; y < size; ++y) {
+            for (int x = 0; x < size; ++x) {
+                int covered = 0;
+                int filled = 0;
+                for (int sy = 0; sy < kSamples; ++sy) {
+                    for (int sx = 0; sx < kSamples; ++sx) {
+                        const double dx = x + (sx + 0.5) / kSamples - r;
+                        const double dy = y + (sy + 0.5) / kSamples - r;
+                        const double d2 = dx * dx + dy * dy;
+                        covered += d2 <= r * r;
+                        filled += d2 <= inner * inner;
+                    }
+                }
+                const unsigned char v =
+                    covered ? static_cast<unsigned char>(filled * fill / covered) : static_cast<unsigned char>(0);
+                image.SetRGB(x, y, v, v, v);
+                image.SetAlpha(x, y, static_cast<unsigned char>(covered * 255 / (kSamples * kSamples)));
+            }
+        }
+        return wxBitmap(image);
     }
 
     void Stones()

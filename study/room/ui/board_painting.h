@@ -14,6 +14,7 @@ class CBoardStylePictures;
 // Bitmaps a paint makes once per cell size and keeps.
 struct BoardPaintCache {
     std::map<std::pair<int, int>, wxBitmap> hatches; // by cell rectangle size
+    std::map<std::pair<int, int>, wxBitmap> discs;   // plain stones by colour and size
 };
 
 // The board colour behind simple boards and behind texts on empty points.

@@ -71,14 +71,16 @@ CDlgOptions::CDlgOptions(wxWindow* parent, const OptionPageTable& pages)
     : CDialog(parent, kTemplateId, wxString(DialogText(kTemplateId, 0))), table_(pages)
 {
     // The pages' font: the GUI font at 17/144 of the screen's pixels per inch (11 px at 96).
+    // Given in points: GTK measures a font given in pixels inconsistently between its controls.
+    const int ppi = wxScreenDC().GetPPI().y;
     wxFont font = wxSystemSettings::GetFont(wxSYS_DEFAULT_GUI_FONT);
-    font.SetPixelSize(wxSize(0, wxScreenDC().GetPPI().y * 17 / 144));
+    font.SetFractionalPointSize((ppi * 17 / 144) * 72.0 / ppi);
     SetFont(font);
 
     tree_ = new wxTreeCtrl(this, kTreeId, wxDefaultPosition, wxDefaultSize,
                            wxTR_HAS_BUTTONS | wxTR_LINES_AT_ROOT | wxTR_HIDE_ROOT | wxTR_SINGLE);
+    tree_->SetIndent(8); // room for the longest item in the narrow tree
     container_ = new CPageContainer(this, kContainerId);
-    wxSize pageSize;
     for (const OptionPageRow& row : table_) {
         CDlgOptionBase* page = row.create ? row.create(container_) : nullptr;
         if (!page) {
@@ -89,7 +91,6 @@ CDlgOptions::CDlgOptions(wxWindow* parent, const OptionPageTable& pages)
         page->Hide();
         container_->AddPage(page);
         page->InitDialog();
-        pageSize.IncTo(page->GetBestSize());
     }
     auto* ok = new wxButton(this, wxID_OK, wxString(DialogText(kTemplateId, 1)));
     ok->SetDefault();
@@ -104,10 +105,30 @@ CDlgOptions::CDlgOptions(wxWindow* parent, const OptionPageTable& pages)
     Bind(wxEVT_PAINT, &CDlgOptions::OnPaint, this);
     tree_->Bind(wxEVT_TREE_SEL_CHANGED, &CDlgOptions::OnTreeSelChanged, this);
 
-    const wxSize client(std::max(kTreeRight + pageSize.x + kMargin, FromDIP(480)),
-                        std::max(kTop + pageSize.y + kPagesBottomGap, FromDIP(300)));
-    SetClientSize(client);
-    PlaceControls(client.x, client.y);
+    FitPages();
+}
+
+void CDlgOptions::FitPages()
+{
+    wxSize pageSize;
+    for (CDlgBase* page : container_->GetPages()) {
+        // GTK gives a control its theme's size only once it has been on the screen; sizes measured
+        // before are kept until dropped.
+        std::vector<wxWindow*> todo{page};
+        while (!todo.empty()) {
+            wxWindow* window = todo.back();
+            todo.pop_back();
+            window->InvalidateBestSize();
+            todo.insert(todo.end(), window->GetChildren().begin(), window->GetChildren().end());
+        }
+        pageSize.IncTo(page->GetBestSize());
+    }
+    const wxSize client = GetClientSize();
+    const wxSize fitting(std::max({client.x, kTreeRight + pageSize.x + kMargin, FromDIP(480)}),
+                         std::max({client.y, kTop + pageSize.y + kPagesBottomGap, FromDIP(300)}));
+    if (fitting != client)
+        SetClientSize(fitting);
+    PlaceControls(fitting.x, fitting.y);
 }
 
 int CDlgOptions::ShowModal()
@@ -150,10 +171,10 @@ void CDlgOptions::PlaceControls(int width, int height)
 void CDlgOptions::OnInitDialog()
 {
     CDialog::OnInitDialog();
-    const wxSize client = GetClientSize();
-    PlaceControls(client.x, client.y);
+    FitPages();
 
     const MessageTexts& texts = Options::Global().messageTexts;
+    selectingByProgram_ = true; // the tree may select an item of its own while it is filled
     tree_->DeleteAllItems();
     const wxTreeItemId root = tree_->AddRoot(wxString());
     const wxTreeItemId view =
@@ -164,12 +185,15 @@ void CDlgOptions::OnInitDialog()
             tree_->AppendItem(parent, wxString(texts.Text(row.textId)), -1, -1, new PageItemData(row.page));
     }
     tree_->Expand(view);
+    selectingByProgram_ = false;
 
     const int stored = Options::Global().optionTabIndex;
     const int page = stored >= 0 && stored < kOptionPageCount ? stored : 0;
     // Shown without asking the page that was current to save: nothing has been typed yet.
     container_->ShowPage(page);
     SelectTreeItem(page);
+    // A page's controls know their final sizes once they have been on the screen.
+    CallAfter([this] { FitPages(); });
 }
 
 void CDlgOptions::OnOK()
@@ -181,6 +205,7 @@ void CDlgOptions::OnOK()
         // The failing page has shown its message: go there without checking the shown page again.
         SelectTreeItem(page);
         container_->ShowPage(page);
+        CallAfter([this] { FitPages(); });
         return;
     }
     Options::Global().optionTabIndex = container_->GetCurrentPage();
@@ -196,8 +221,8 @@ void CDlgOptions::OnTreeSelChanged(wxTreeEvent& event)
         return;
     const wxTreeItemId item = event.GetItem();
     const auto* data = item.IsOk() ? dynamic_cast<PageItemData*>(tree_->GetItemData(item)) : nullptr;
-    if (data && data->page >= 0 && data->page < kOptionPageCount)
-        container_->SelectPage(data->page);
+    if (data && data->page >= 0 && data->page < kOptionPageCount && container_->SelectPage(data->page))
+        CallAfter([this] { FitPages(); });
 }
 
 void CDlgOptions::SelectTreeItem(int page)

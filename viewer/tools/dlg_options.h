@@ -61,6 +61,8 @@ public:
 private:
     void OnTreeSelChanged(wxTreeEvent& event);
     void OnPaint(wxPaintEvent& event);
+    // Grows the client area to hold the largest page; never shrinks it.
+    void FitPages();
     // Selects the page's tree item without taking it for the user's choice.
     void SelectTreeItem(int page);
 

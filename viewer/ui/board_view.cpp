@@ -202,20 +202,38 @@ bool IsSecondPress(long previousTime, const wxPoint& previous, long time, const 
            std::abs(point.y - previous.y) <= maxDy;
 }
 
-std::vector<PopupEntry> BoardPopupEntries(const wxMenuBar* menuBar)
+std::vector<PopupEntry> PopupEntriesFromMenuBar(const wxMenuBar* menuBar, const std::vector<int>& ids)
 {
     std::map<int, std::wstring> texts;
     if (menuBar)
         for (size_t i = 0; i < menuBar->GetMenuCount(); ++i)
             CollectMenuTexts(*menuBar->GetMenu(i), texts);
-    static const int kIds[] = {32793, 32780, 32830, 32778, 32880, 0, 32833,
-                               32834, 32835, 32836, 32837, 32857, 0, 32928};
     std::vector<PopupEntry> entries;
-    for (int id : kIds) {
+    for (int id : ids) {
         auto it = texts.find(id);
         entries.push_back({id, id != 0 && it != texts.end() ? it->second : std::wstring()});
     }
     return entries;
+}
+
+std::vector<PopupEntry> BoardPopupEntries(const wxMenuBar* menuBar)
+{
+    return PopupEntriesFromMenuBar(
+        menuBar, {32793, 32780, 32830, 32778, 32880, 0, 32833, 32834, 32835, 32836, 32837, 32857, 0, 32928});
+}
+
+void AppendPopupEntries(wxMenu& menu, const std::vector<PopupEntry>& entries)
+{
+    for (const PopupEntry& entry : entries) {
+        if (entry.id == 0) {
+            menu.AppendSeparator();
+            continue;
+        }
+        // Command ids lie above what wx accepts at construction; the id is set afterwards.
+        auto* item = new wxMenuItem(&menu, 0, entry.text.empty() ? wxString(" ") : wxString(entry.text));
+        item->SetId(entry.id);
+        menu.Append(item);
+    }
 }
 
 // ---- CVrnView ----
@@ -346,16 +364,7 @@ void CVrnView::ShowPopupMenu()
     wxFrame* frame =
         theMainFrame ? static_cast<wxFrame*>(theMainFrame) : wxDynamicCast(wxGetTopLevelParent(this), wxFrame);
     wxMenu menu;
-    for (const PopupEntry& entry : BoardPopupEntries(frame ? frame->GetMenuBar() : nullptr)) {
-        if (entry.id == 0)
-            menu.AppendSeparator();
-        else {
-            // Command ids lie above what wx accepts at construction; the id is set afterwards.
-            auto* item = new wxMenuItem(&menu, 0, entry.text.empty() ? wxString(" ") : wxString(entry.text));
-            item->SetId(entry.id);
-            menu.Append(item);
-        }
-    }
+    AppendPopupEntries(menu, BoardPopupEntries(frame ? frame->GetMenuBar() : nullptr));
     // The chosen command goes to the frame's command routing.
     const int chosen = trackPopup ? trackPopup(menu) : GetPopupMenuSelectionFromUser(menu);
     if (chosen != wxID_NONE)

@@ -17,6 +17,7 @@
 #include "viewer/ui/main_toolbars.h"
 #include "viewer/ui/main_view.h"
 #include "viewer/ui/shell_globals.h"
+#include "viewer/ui/var_tree_view.h"
 #include "viewer/ui/vrn_app.h"
 
 namespace {
@@ -238,6 +239,7 @@ bool CMainFrame::OnCreateClient(CDocument* document)
     auto* view = new CMainView;
     if (view->Create(this)) {
         CreateBoardPanes(*view, document);
+        CreateTreePane(*view, document);
         dock_.AddPane(view, wxAuiPaneInfo().Name("MainView").CenterPane());
     }
     // A failed restore (damaged or foreign text) leaves the default docking.

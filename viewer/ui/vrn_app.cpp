@@ -16,6 +16,7 @@
 #include "viewer/model/wide_string_utils.h"
 #include "viewer/ui/about_dlg.h"
 #include "viewer/ui/app_strings.h"
+#include "viewer/ui/branch_tip.h"
 #include "viewer/ui/command_ids.h"
 #include "viewer/ui/main_frame.h"
 #include "viewer/ui/shell_globals.h"
@@ -152,6 +153,10 @@ bool CVrnApp::InitInstance(const std::vector<std::wstring>& args)
 
     helpFilePath_ = MakeHelpFilePath(platform::ProgramFolder(), ExecutableStem(), options.language);
 
+    CreateBranchTip();
+    if (frame)
+        frame->onAppActivate = ShowBranchTipForActivation;
+
     Profile().WriteInt(L"Performance", L"CVrnApp::InitInstance", static_cast<int>(TickCountMs() - start));
     return true;
 }
@@ -163,6 +168,7 @@ int CVrnApp::ExitInstance()
         imageLibraryStarted_ = false;
     }
     Options::Global().Save();
+    DestroyBranchTip();
     SaveStdProfileSettings();
     return 0;
 }

@@ -47,9 +47,12 @@ TEST_F(AppTest, DamagedFileOverAModifiedRecordKeepsIt)
     EXPECT_EQ(theDoc->GetPathName(), Wide(good));
     // Every watcher is back on the old engine.
     ASSERT_NE(theEditor->sinks, nullptr);
-    EXPECT_EQ(*theEditor->sinks, (std::vector<UpdateSink*>{theMainFrame, GetShellSink(ShellSink::BoardView),
-                                                           GetShellSink(ShellSink::CommentView),
-                                                           GetShellSink(ShellSink::Slider), theDoc}));
+    ASSERT_NE(GetShellSink(ShellSink::TreeView), nullptr);
+    ASSERT_NE(GetShellSink(ShellSink::BranchTip), nullptr);
+    EXPECT_EQ(*theEditor->sinks,
+              (std::vector<UpdateSink*>{theMainFrame, GetShellSink(ShellSink::TreeView),
+                                        GetShellSink(ShellSink::BoardView), GetShellSink(ShellSink::CommentView),
+                                        GetShellSink(ShellSink::BranchTip), GetShellSink(ShellSink::Slider), theDoc}));
     EXPECT_EQ(theMainFrame->source, theEditor);
     EXPECT_EQ(ReadBytes(good), ui_test::kGame) << "nothing saved";
 }

@@ -18,6 +18,7 @@
 #include "platform/file_system.h"
 #include "study/data/app/helper_strings.h"
 #include "study/data/app/message_by_id.h"
+#include "study/data/app/online_update.h"
 #include "study/data/app/settings_files.h"
 #include "study/data/app/study_objects.h"
 #include "study/data/base/log_file.h"
@@ -311,6 +312,32 @@ TEST_F(StudyStartUpTest, OpenStudyDataOpensTheStagedLibrary)
     EXPECT_EQ(theKbPatternLibraries[0].GetCount(), 1);
     for (const auto& [store, writable] : stores)
         EXPECT_FALSE(store->IsOpen());
+}
+
+// The online update's host in the program: go.mdb alone (both connections), or all the data.
+TEST_F(StudyStartUpTest, TheUpdateHostClosesAndReopensTheData)
+{
+    const int games = StagedGameCount();
+    ASSERT_GT(games, 0);
+    OpenStudyData();
+    StudyDataUpdateHost host([](std::function<void()> call) { call(); });
+    EXPECT_TRUE(host.CloseGameDatabase());
+    EXPECT_FALSE(theGameDatabase.IsOpen());
+    EXPECT_FALSE(theGameQueryDatabase.IsOpen());
+    EXPECT_TRUE(theKnowledgeDatabase.IsOpen());
+    EXPECT_FALSE(host.CloseGameDatabase());
+    host.ReopenGameDatabase();
+    EXPECT_TRUE(theGameDatabase.IsOpen());
+    EXPECT_TRUE(theGameQueryDatabase.IsReadOnly());
+
+    host.CloseStudyData();
+    EXPECT_FALSE(theGameDatabase.IsOpen());
+    EXPECT_FALSE(theGfpStore.IsOpen());
+    EXPECT_EQ(theGoFileRows.GetCount(), 0);
+    host.OpenStudyData();
+    EXPECT_TRUE(theGameDatabase.IsOpen());
+    EXPECT_TRUE(theGfpStore.IsOpen());
+    EXPECT_EQ(theGoFileRows.GetCount(), games);
 }
 
 TEST_F(StudyStartUpTest, MissingFilesStayClosedAndStartUpGoesOn)

@@ -215,6 +215,11 @@ int ReadDatabaseLanguage()
 {
     std::string programFolder;
     GetProgramDir(programFolder);
+    return ReadDatabaseLanguage(programFolder);
+}
+
+int ReadDatabaseLanguage(const std::string& programFolder)
+{
     const int type = platform::GetIniInt(programFolder + "GoMDB.ini", "OPTION", "LangType", 10001);
     return type == 10001 ? 1 : type == 10002 ? 2 : 0;
 }
@@ -226,7 +231,12 @@ std::string DatabaseFolderName(int language)
 
 std::string PatchFolder(int language)
 {
-    return StudyDataRoot() + "patch\\" + DatabaseFolderName(language) + "\\";
+    return PatchFolder(StudyDataRoot(), language);
+}
+
+std::string PatchFolder(const std::string& dataRoot, int language)
+{
+    return dataRoot + "patch\\" + DatabaseFolderName(language) + "\\";
 }
 
 std::string PatchHistoryPath(int language)

@@ -62,11 +62,15 @@ public:
 // The database language from GoMDB.ini in the program folder (section "OPTION", key "LangType"):
 // 1 GB for 10001 (also when the file or key is missing), 2 BIG5 for 10002, 0 English otherwise.
 int ReadDatabaseLanguage();
+// The same from GoMDB.ini of the given program folder.
+int ReadDatabaseLanguage(const std::string& programFolder);
 // "GoMDB" for 1, "GoMDB_Big5" for 2, "GoMDB_English" for any other code.
 std::string DatabaseFolderName(int language);
 
 // Under the data root: "patch\<folder name>\" and the files in it.
 std::string PatchFolder(int language);
+// The same under the given data root.
+std::string PatchFolder(const std::string& dataRoot, int language);
 std::string PatchHistoryPath(int language);           // GoMDBHisPatch.INI
 std::string PatchGoFileTextPath(int language, int n); // patch<n>_GoFile.txt
 std::string PatchPlayerTextPath(int language, int n); // patch<n>_Player.txt

@@ -1,5 +1,7 @@
 #include "viewer/tools/dlg_option_edit.h"
 
+#include <climits>
+
 #include <gtest/gtest.h>
 #include <wx/filefn.h>
 
@@ -37,7 +39,8 @@ TEST_F(EditPageTest, KomiIsShownAndStoredInHundredthsWithoutTheLocale)
     const struct {
         const wchar_t* typed;
         int stored;
-    } cases[] = {{L"0.75", 75}, {L"-0.5", -50}, {L"6.5", 650}, {L"0", 0}, {L"-0.125", -13}, {L"0.125", 13}};
+    } cases[] = {{L"0.75", 75},    {L"-0.5", -50}, {L"6.5", 650},     {L"0", 0},
+                 {L"-0.125", -13}, {L"0.125", 13}, {L"1e12", INT_MAX}}; // held within the stored int
     for (bool comma : {false, true}) {
         std::optional<test_support::CommaLocale> german;
         if (comma) {

@@ -58,7 +58,7 @@ wxString ShownLine(const std::wstring& line)
 CDlgBatch::CDlgBatch(wxWindow* parent)
     : CDialog(parent, kTemplateId, Text(0), wxDEFAULT_DIALOG_STYLE | wxRESIZE_BORDER), job(Texts())
 {
-    const wxSize pathSize = FromDIP(wxSize(340, -1));
+    const wxSize pathSize = FromDIP(wxSize(440, -1));
     const wxSize browseSize = FromDIP(wxSize(36, -1));
     auto* source = new wxTextCtrl(this, kSourceId, wxString(), wxDefaultPosition, pathSize);
     auto* browseSource = new wxButton(this, kBrowseSourceId, Text(kBrowseSourceId), wxDefaultPosition, browseSize);
@@ -71,7 +71,7 @@ CDlgBatch::CDlgBatch(wxWindow* parent)
     auto* recursive = new wxCheckBox(this, kRecursiveId, Text(kRecursiveId));
     auto* overwrite = new wxCheckBox(this, kOverwriteId, Text(kOverwriteId));
     progress_ = new wxGauge(this, kProgressId, 100);
-    log_ = new wxTextCtrl(this, kLogId, wxString(), wxDefaultPosition, FromDIP(wxSize(-1, 200)),
+    log_ = new wxTextCtrl(this, kLogId, wxString(), wxDefaultPosition, FromDIP(wxSize(-1, 240)),
                           wxTE_MULTILINE | wxTE_READONLY | wxTE_DONTWRAP);
     start_ = new wxButton(this, kStartId, Text(kStartId));
     auto* close = new wxButton(this, wxID_CANCEL, Text(2));

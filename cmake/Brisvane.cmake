@@ -69,3 +69,15 @@ function(brisvane_no_wx name)
     endif()
   endforeach()
 endfunction()
+
+# brisvane_embed(<target> <file> <symbol>): compiles the file's bytes into the target as
+# `extern const unsigned char <symbol>[]` and `extern const std::size_t <symbol>_size`.
+function(brisvane_embed target file symbol)
+  set(out ${CMAKE_CURRENT_BINARY_DIR}/${symbol}.cpp)
+  add_custom_command(OUTPUT ${out}
+    COMMAND ${CMAKE_COMMAND} -DINPUT=${file} -DOUTPUT=${out} -DNAME=${symbol}
+            -P ${PROJECT_SOURCE_DIR}/cmake/EmbedFile.cmake
+    DEPENDS ${file} ${PROJECT_SOURCE_DIR}/cmake/EmbedFile.cmake
+    VERBATIM)
+  target_sources(${target} PRIVATE ${out})
+endfunction()

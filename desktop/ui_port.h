@@ -38,7 +38,8 @@ public:
     virtual MessageBoxResult MessageBox(const std::wstring& text, UINT type, UINT promptId) = 0;
     // Existing files the user chose; empty when cancelled.
     virtual std::vector<std::wstring> PromptOpen(const FilePrompt& prompt) = 0;
-    // The name the user chose; nothing when cancelled.
+    // The name the user chose; nothing when cancelled. The bare dialog: saving goes through
+    // PromptSaveFile (desktop/save_prompt.h), which asks before a file is replaced.
     virtual std::optional<std::wstring> PromptSave(const FilePrompt& prompt) = 0;
     // The typed text; nothing when cancelled.
     virtual std::optional<std::wstring> InputText(const std::wstring& prompt, const std::wstring& initial) = 0;

@@ -164,6 +164,12 @@ bool GameTree::LoadFile(const std::wstring& path, bool dbcs)
     std::optional<std::string> data = platform::ReadWholeFile(file, kMaxRecordFileBytes);
     if (!data)
         return false;
+    // A file read as SGF without any game tree is not a record: refused, not opened as an empty one.
+    const RecordFormat* row = FindRecordFormat(format);
+    if ((!row || row->reader == ReadSgf) && !HoldsSgfGameTree(*data)) {
+        EnsureNodes(); // as after every failed read
+        return false;
+    }
     return ParseText(format, *data, dbcs);
 }
 

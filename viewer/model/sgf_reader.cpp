@@ -303,6 +303,18 @@ bool ReadSgf(GameTree& tree, std::string_view text, bool dbcs)
     return ParseGameTree(tree, reader);
 }
 
+bool HoldsSgfGameTree(std::string_view text)
+{
+    for (std::size_t open = text.find('('); open != std::string_view::npos; open = text.find('(', open + 1)) {
+        std::size_t next = open + 1;
+        while (next < text.size() && platform::IsSpace(text[next]))
+            ++next;
+        if (next < text.size() && text[next] == ';')
+            return true;
+    }
+    return false;
+}
+
 bool GameTree::ParseSgf(std::string_view text, bool dbcs)
 {
     return ReadSgf(*this, text, dbcs);

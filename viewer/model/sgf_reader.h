@@ -29,6 +29,9 @@ public:
 // `text` into the (normally empty) tree. False for a text without '(' and for UTF-16 text; the tree
 // is then unchanged. Variations left without a node are the caller's (GameTree::ParseText).
 bool ReadSgf(GameTree& tree, std::string_view text, bool dbcs);
+// Whether the text starts a game tree anywhere: a '(' followed, after blanks, by ';'. A file without
+// one is not a record, although ReadSgf would make an empty one of it.
+bool HoldsSgfGameTree(std::string_view text);
 
 // Reads up to and including the first `ch`; false when the text ends first.
 bool SkipToChar(BackStrStream& stream, char ch);

@@ -11,6 +11,8 @@
 #include "platform/win32_types.h"
 #include "viewer/model/go_editor.h"
 #include "viewer/model/options.h"
+#include "viewer/ui/app_strings.h"
+#include "viewer/ui/command_ids.h"
 #include "viewer/ui/comment_view.h"
 #include "viewer/ui/main_frame.h"
 #include "viewer/ui/main_view.h"
@@ -22,7 +24,6 @@ namespace {
 constexpr int kNextMove = 32773;
 constexpr int kPreviousMove = 32774;
 constexpr UINT kUndoMessageType = 0x11000030;
-constexpr UINT kUndoMessageId = 60020;
 constexpr UINT kPassTextId = 60163;
 
 int StoneCursor(bool blackToPlay)
@@ -351,7 +352,8 @@ void CVrnView::OnRightUp(wxMouseEvent& event)
     const BoardPoint p = HitTest(event.GetPosition());
     if (editor && Options::Global().rightClickUndoMove && editor->InBounds(p.x, p.y)) {
         if (editor->CanUndo() && editor->CanRightClickUndo()) {
-            AppMessageBox(Options::Global().messageTexts.Text(kUndoMessageId), kUndoMessageType, kUndoMessageId);
+            // A string of its own, outside the message-text table.
+            AppMessageBox(LoadAppString(IDS_RIGHT_CLICK_UNDO), kUndoMessageType, IDS_RIGHT_CLICK_UNDO);
             editor->Undo();
         }
         return;

@@ -211,6 +211,36 @@ TEST_F(AppTest, SaveProposesAnSgfNameForOtherFormatsAndUntitled)
     EXPECT_EQ(port.savePrompts[2].fileName, L"Untitled.sgf");
 }
 
+TEST_F(AppTest, SavingOntoAnExistingFileAsksFirst)
+{
+    const std::string path = Record("game.sgf", ui_test::kGame);
+    const std::string other = Record("other.sgf", "(;C[keep me])");
+    ASSERT_TRUE(Start({Wide(path)}));
+    theEditor->OnBoardClick(3, 3);
+
+    // Save As onto the other file, typed without its extension: No, then the prompt is cancelled.
+    port.saveAnswers.push_back(Wide(recordDir + "/other"));
+    port.boxAnswers.push_back({IDNO, false});
+    Command(ID_FILE_SAVE_AS);
+    ASSERT_EQ(port.boxes.size(), 1u);
+    EXPECT_EQ(port.boxes[0].text, L"File " + Wide(other) + L" already exists. Override?");
+    EXPECT_EQ(port.boxes[0].type & MB_TYPEMASK, MB_YESNO);
+    EXPECT_EQ(port.savePrompts.size(), 2u) << "No asks for another name";
+    EXPECT_EQ(ReadBytes(other), "(;C[keep me])");
+    EXPECT_EQ(theDoc->GetPathName(), Wide(path));
+    EXPECT_TRUE(theDoc->IsModified());
+
+    // Yes replaces it, and it becomes the document's file.
+    port.saveAnswers.push_back(Wide(other));
+    port.boxAnswers.push_back({IDYES, false});
+    Command(ID_FILE_SAVE_AS);
+    std::string expected;
+    WriteSgf(*theEditor->root, expected);
+    EXPECT_EQ(ReadBytes(other), expected);
+    EXPECT_EQ(theDoc->GetPathName(), Wide(other));
+    EXPECT_EQ(ReadBytes(path), ui_test::kGame);
+}
+
 TEST_F(AppTest, SaveAsInATryPlayInstanceProposesPlayersAndDate)
 {
     const std::string source = "/usr/share/goban/M-68-3.sgf";

@@ -25,6 +25,9 @@ public:
     bool OnNewDocument() override;
     bool OnOpenDocument(const std::wstring& path) override;
     void OnCloseDocument() override;
+    // Writes the record in its code page; when the page cannot hold some of its characters the
+    // user is asked first, and No writes nothing.
+    bool OnSaveDocument(const std::wstring& path) override;
     void Serialize(CArchive& archive) override;
     // Names of an SGF type are saved in place; any other name is asked again, proposed with ".sgf".
     bool DoFileSave() override;
@@ -76,8 +79,13 @@ private:
 
     bool clipboardText_ = false;
     GoEditor* CreateEditor();
+    // The record's SGF bytes in its code page, when the user lets characters become '?'; nothing
+    // when the user declines.
+    std::optional<std::string> RecordBytesToSave();
     // New; `allowTryPlayFile` lets a try-play instance open its temporary file instead.
     bool NewRecord(bool allowTryPlayFile);
+
+    std::optional<std::string> bytesToSave_; // what Serialize stores during a save
 };
 
 // The temporary file of a try-play instance, in the user's private temporary folder; empty when

@@ -182,6 +182,51 @@ TEST_F(AppTest, FailedSaveKeepsTheFileAndTheChanges)
     EXPECT_NE(port.boxes[0].text.find(Wide(path)), std::wstring::npos);
 }
 
+// A record keeps the page its file declares and is saved in it, CA and all. Characters the page
+// cannot hold are asked about before anything is written, on Save and on Save As alike.
+TEST_F(AppTest, SaveAsksBeforeCharactersBecomeQuestionMarks)
+{
+    const std::string path = Record("big5.sgf", "(;CA[Big5]SZ[19]PB[\xa9\x50\xab\x54\xbe\xb1];B[pd])"); // 周俊勳
+    ASSERT_TRUE(Start({Wide(path)}));
+    ASSERT_EQ(theEditor->codePage, 950);
+    ASSERT_EQ(theEditor->root->GetRootPropertyText(PROP_PB), L"\u5468\u4fca\u52f3");
+    theEditor->root->nodes[0]->AddTextProperty(PROP_C, L"\u0e01\u0e02 \uac00"); // Thai, Hangul: not in Big5
+    theEditor->modified = true;
+    const std::string before = ReadBytes(path);
+
+    port.boxAnswers.push_back({IDNO, false});
+    Command(ID_FILE_SAVE);
+    ASSERT_EQ(port.CountId(IDS_CHARACTERS_LOST), 1);
+    EXPECT_EQ(port.boxes.back().text,
+              L"3 character(s) cannot be stored in Chinese Traditional (Big5), the first being \"\u0e01\"; "
+              L"they become '?'. Save anyway?");
+    EXPECT_EQ(ReadBytes(path), before) << "No writes nothing";
+    EXPECT_TRUE(theDoc->IsModified());
+
+    port.boxAnswers.push_back({IDNO, false});
+    port.saveAnswers.push_back(Wide(recordDir + "/other.sgf"));
+    Command(ID_FILE_SAVE_AS);
+    EXPECT_EQ(port.CountId(IDS_CHARACTERS_LOST), 2);
+    EXPECT_FALSE(std::filesystem::exists(recordDir + "/other.sgf"));
+    EXPECT_EQ(theDoc->GetPathName(), Wide(path));
+
+    port.boxAnswers.push_back({IDYES, false});
+    Command(ID_FILE_SAVE);
+    EXPECT_EQ(port.CountId(IDS_CHARACTERS_LOST), 3);
+    const std::string saved = ReadBytes(path);
+    EXPECT_NE(saved.find("C[?? ?]"), std::string::npos) << saved;
+    EXPECT_NE(saved.find("CA[Big5]"), std::string::npos) << saved;
+    EXPECT_NE(saved.find("PB[\xa9\x50\xab\x54\xbe\xb1]"), std::string::npos) << saved;
+    EXPECT_FALSE(theDoc->IsModified());
+
+    // What the page holds is saved without a question.
+    theEditor->root->nodes[0]->RemoveProperty(PROP_C);
+    theEditor->modified = true;
+    Command(ID_FILE_SAVE);
+    EXPECT_EQ(port.CountId(IDS_CHARACTERS_LOST), 3);
+    EXPECT_FALSE(theDoc->IsModified());
+}
+
 TEST_F(AppTest, SaveProposesAnSgfNameForOtherFormatsAndUntitled)
 {
     const std::string gib = Record("game.gib", "\\HS\r\n\\[GAMEBLACKNAME=Kuro\\]\r\n\\HE\r\n\\GS\r\n2 1 0\r\n"

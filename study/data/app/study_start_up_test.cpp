@@ -448,12 +448,14 @@ TEST_F(StudyStartUpTest, MessagesByIdCarryTheApplicationTitle)
 
 TEST_F(StudyStartUpTest, BoardModuleIsTheBoardFolderOfTheProgram)
 {
-    LoadBoardModule();
-    EXPECT_EQ(theBoardModule, "");
-    fs::create_directory(program / "board");
+    // Staging lays out the board data folder; without it there is no module.
+    ASSERT_TRUE(fs::exists(program / "board" / "20002.bmp"));
     LoadBoardModule();
     EXPECT_EQ(theBoardModule, program.string() + "/board/");
     FreeBoardModule();
+    EXPECT_EQ(theBoardModule, "");
+    fs::remove_all(program / "board");
+    LoadBoardModule();
     EXPECT_EQ(theBoardModule, "");
 }
 

@@ -213,39 +213,63 @@ bool RenameFile(std::string_view from, std::string_view to)
     return ::rename(Normalise(from).c_str(), Normalise(to).c_str()) == 0;
 }
 
-std::optional<std::string> ReadWholeFile(std::string_view path, std::uint64_t maxBytes)
+int OpenRegularFile(std::string_view path, int flags, unsigned mode)
 {
-    int fd = ::open(Normalise(path).c_str(), O_RDONLY | O_CLOEXEC);
+    // Non-blocking first: opening a FIFO without a writer would wait for one.
+    const int fd = ::open(Normalise(path).c_str(), flags | O_NONBLOCK | O_NOCTTY | O_CLOEXEC, mode);
     if (fd < 0)
-        return std::nullopt;
+        return -1;
     struct stat st {};
-    if (::fstat(fd, &st) != 0 || S_ISDIR(st.st_mode) ||
-        (S_ISREG(st.st_mode) && static_cast<std::uint64_t>(st.st_size) > maxBytes)) {
+    if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
         ::close(fd);
-        return std::nullopt;
+        errno = ENXIO;
+        return -1;
     }
+    if ((flags & O_NONBLOCK) == 0)
+        ::fcntl(fd, F_SETFL, ::fcntl(fd, F_GETFL) & ~O_NONBLOCK);
+    return fd;
+}
+
+std::optional<std::string> ReadWholeFile(std::string_view path, std::uint64_t maxBytes, ReadError* error)
+{
+    auto fail = [&](ReadError why, int fd) -> std::optional<std::string> {
+        if (fd >= 0)
+            ::close(fd);
+        if (error != nullptr)
+            *error = why;
+        return std::nullopt;
+    };
+    const int fd = OpenRegularFile(path, O_RDONLY);
+    if (fd < 0)
+        return fail(errno == ENOENT || errno == ENOTDIR ? ReadError::Missing
+                    : errno == ENXIO || errno == EISDIR ? ReadError::NotAFile
+                                                        : ReadError::Unreadable,
+                    -1);
+    struct stat st {};
+    if (::fstat(fd, &st) != 0)
+        return fail(ReadError::Unreadable, fd);
+    if (static_cast<std::uint64_t>(st.st_size) > maxBytes)
+        return fail(ReadError::TooLarge, fd);
     std::string data;
-    if (S_ISREG(st.st_mode))
-        data.reserve(static_cast<std::size_t>(st.st_size));
+    data.reserve(static_cast<std::size_t>(st.st_size));
     char buf[65536];
     for (;;) {
         ssize_t n = ::read(fd, buf, sizeof buf);
         if (n < 0) {
             if (errno == EINTR)
                 continue;
-            ::close(fd);
-            return std::nullopt;
+            return fail(ReadError::Unreadable, fd);
         }
         if (n == 0)
             break;
         // The file may grow while we read it: the cap holds for what we actually take.
-        if (data.size() + static_cast<std::size_t>(n) > maxBytes) {
-            ::close(fd);
-            return std::nullopt;
-        }
+        if (data.size() + static_cast<std::size_t>(n) > maxBytes)
+            return fail(ReadError::TooLarge, fd);
         data.append(buf, static_cast<std::size_t>(n));
     }
     ::close(fd);
+    if (error != nullptr)
+        *error = ReadError::None;
     return data;
 }
 

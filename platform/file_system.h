@@ -35,8 +35,15 @@ std::optional<std::uint64_t> FileSize(std::string_view path);
 bool CreateFolders(std::string_view path); // with parents; true when it exists afterwards
 bool DeleteFile(std::string_view path);
 bool RenameFile(std::string_view from, std::string_view to); // replaces `to`
-// The whole file, or nothing when it is missing, unreadable or larger than maxBytes.
-std::optional<std::string> ReadWholeFile(std::string_view path, std::uint64_t maxBytes);
+// Why a file could not be read.
+enum class ReadError { None, Missing, NotAFile, TooLarge, Unreadable };
+// The whole file, or nothing when it is missing, not a regular file (a FIFO or a device would
+// block or never end), unreadable or larger than maxBytes; `error` (when given) says which.
+std::optional<std::string> ReadWholeFile(std::string_view path, std::uint64_t maxBytes, ReadError* error = nullptr);
+// Opens a regular file (open's flags, O_CLOEXEC added) without ever blocking on a FIFO or a
+// device: anything but a regular file is refused. The descriptor, or -1 with errno set (ENXIO
+// for a file that is not regular).
+int OpenRegularFile(std::string_view path, int flags, unsigned mode = 0);
 
 struct FolderEntry {
     std::string name;

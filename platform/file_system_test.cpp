@@ -2,12 +2,15 @@
 
 #include <gtest/gtest.h>
 
+#include <cerrno>
 #include <cstdlib>
+#include <fcntl.h>
 #include <fstream>
 #include <optional>
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include "tests/support/fifo_guard.h"
 #include "tests/support/run_as_nobody.h"
 #include "tests/support/temp_folder.h"
 
@@ -126,6 +129,47 @@ TEST_F(FileSystemTest, ReadWholeFileHonoursTheCap)
     EXPECT_EQ(ReadWholeFile(dir_, 100), std::nullopt);
     Put("empty", "");
     EXPECT_EQ(ReadWholeFile(dir_ + "empty", 0), "");
+}
+
+// A FIFO or a device named where a file is expected never blocks the reader: it is refused at once.
+TEST_F(FileSystemTest, OnlyRegularFilesAreRead)
+{
+    Put("data", "abc");
+    ASSERT_TRUE(test_support::MakeFifo(dir_ + "fifo"));
+    ASSERT_EQ(::symlink((dir_ + "fifo").c_str(), (dir_ + "link-to-fifo").c_str()), 0);
+    ASSERT_EQ(::symlink((dir_ + "data").c_str(), (dir_ + "link-to-data").c_str()), 0);
+    const struct {
+        std::string path;
+        std::uint64_t cap;
+        std::optional<std::string> bytes;
+        ReadError error;
+    } cases[] = {
+        {dir_ + "data", 3, "abc", ReadError::None},
+        {dir_ + "link-to-data", 3, "abc", ReadError::None},
+        {dir_ + "data", 2, std::nullopt, ReadError::TooLarge},
+        {dir_ + "fifo", 100, std::nullopt, ReadError::NotAFile},
+        {dir_ + "link-to-fifo", 100, std::nullopt, ReadError::NotAFile},
+        {"/dev/zero", 100, std::nullopt, ReadError::NotAFile},
+        {"/dev/null", 100, std::nullopt, ReadError::NotAFile},
+        {dir_, 100, std::nullopt, ReadError::NotAFile},
+        {dir_ + "missing", 100, std::nullopt, ReadError::Missing},
+        {dir_ + "data/below", 100, std::nullopt, ReadError::Missing},
+    };
+    EXPECT_TRUE(test_support::ReturnsWithoutAWriter(dir_ + "fifo", [&] {
+        for (const auto& c : cases) {
+            ReadError error = ReadError::Unreadable;
+            EXPECT_EQ(ReadWholeFile(c.path, c.cap, &error), c.bytes) << c.path;
+            EXPECT_EQ(error, c.error) << c.path;
+        }
+    }));
+
+    // Opening for writing refuses them too, and a regular file comes back blocking.
+    EXPECT_EQ(OpenRegularFile(dir_ + "fifo", O_RDWR), -1);
+    EXPECT_EQ(errno, ENXIO);
+    const int fd = OpenRegularFile(dir_ + "data", O_RDWR);
+    ASSERT_GE(fd, 0);
+    EXPECT_EQ(::fcntl(fd, F_GETFL) & O_NONBLOCK, 0);
+    ::close(fd);
 }
 
 TEST_F(FileSystemTest, ListFolderIsSortedAndMarksFolders)

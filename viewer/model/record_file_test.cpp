@@ -9,6 +9,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include "tests/support/fifo_guard.h"
 #include "tests/support/run_as_nobody.h"
 #include "viewer/model/record_test_support.h"
 
@@ -195,6 +196,22 @@ TEST(RecordFile, LoadRefusesHugeAndMissingFiles)
     GameTree missing;
     EXPECT_FALSE(missing.LoadFile(WidePath(folder / "missing.sgf"), false));
     EXPECT_TRUE(missing.nodes.empty());
+}
+
+// Valdrin given a FIFO or a device as its record gets the read error at once instead of hanging
+// before its window appears.
+TEST(RecordFile, LoadRefusesWhatIsNoRegularFile)
+{
+    TempFolder folder;
+    const std::string fifo = (folder / "game.sgf").string();
+    ASSERT_TRUE(test_support::MakeFifo(fifo));
+    for (const std::string path : {fifo, std::string("/dev/zero"), std::string("/dev/null")}) {
+        GameTree tree;
+        bool loaded = true;
+        EXPECT_TRUE(test_support::ReturnsWithoutAWriter(fifo, [&] { loaded = tree.LoadFile(WidePath(path), false); }))
+            << path;
+        EXPECT_FALSE(loaded) << path;
+    }
 }
 
 TEST(RecordFile, SaveWritesSgfAndGibHeaderOnly)

@@ -4,7 +4,7 @@
 #include <random>
 #include <vector>
 
-#include "study/data/board_model.h"
+#include "study/data/base/board_model.h"
 
 namespace {
 

@@ -16,11 +16,11 @@
 #include <unistd.h>
 #include <vector>
 
-#include "study/data/game_library.h"
-#include "study/data/game_library_staging.h"
-#include "study/data/game_record.h"
-#include "study/data/odbc_database.h"
-#include "study/data/sgf_game_record.h"
+#include "study/data/library/game_library.h"
+#include "study/data/library/game_library_staging.h"
+#include "study/data/library/odbc_database.h"
+#include "study/data/record/game_record.h"
+#include "study/data/record/sgf_game_record.h"
 
 extern char** environ;
 

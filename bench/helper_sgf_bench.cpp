@@ -7,8 +7,8 @@
 #include <vector>
 
 #include "platform/file_system.h"
-#include "study/data/sgf_game_record.h"
-#include "study/data/sgf_text_tree.h"
+#include "study/data/record/sgf_game_record.h"
+#include "study/data/record/sgf_text_tree.h"
 
 namespace {
 

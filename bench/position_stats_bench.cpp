@@ -17,11 +17,11 @@
 #include <vector>
 
 #include "platform/file_system.h"
-#include "study/data/game_library_staging.h"
-#include "study/data/gofile_row.h"
-#include "study/data/position_library_builder.h"
-#include "study/data/position_store.h"
-#include "study/data/sgf_game_record.h"
+#include "study/data/library/game_library_staging.h"
+#include "study/data/positions/position_library_builder.h"
+#include "study/data/positions/position_store.h"
+#include "study/data/record/gofile_row.h"
+#include "study/data/record/sgf_game_record.h"
 
 namespace {
 

@@ -16,8 +16,8 @@
 #include <vector>
 
 #include "platform/file_system.h"
-#include "study/data/position_store.h"
-#include "study/data/sgf_game_record.h"
+#include "study/data/positions/position_store.h"
+#include "study/data/record/sgf_game_record.h"
 
 namespace {
 

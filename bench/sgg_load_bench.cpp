@@ -8,7 +8,7 @@
 #include <vector>
 
 #include "platform/file_system.h"
-#include "study/data/game_record.h"
+#include "study/data/record/game_record.h"
 
 namespace {
 

@@ -6,9 +6,9 @@
 #include <string_view>
 #include <vector>
 
-#include "study/data/gib_reader.h"
-#include "study/data/sgf_game_record.h"
-#include "study/data/sgf_text_tree.h"
+#include "study/data/record/gib_reader.h"
+#include "study/data/record/sgf_game_record.h"
+#include "study/data/record/sgf_text_tree.h"
 
 namespace {
 

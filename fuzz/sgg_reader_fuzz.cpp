@@ -4,7 +4,7 @@
 #include <cstdlib>
 #include <vector>
 
-#include "study/data/game_record.h"
+#include "study/data/record/game_record.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size)
 {

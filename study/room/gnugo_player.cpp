@@ -2,7 +2,7 @@
 
 #include <ctime>
 
-#include "study/data/log_file.h"
+#include "study/data/base/log_file.h"
 
 namespace {
 

@@ -10,8 +10,8 @@
 #include <string>
 #include <string_view>
 
-#include "study/data/board_model.h"
-#include "study/data/worker_thread.h"
+#include "study/data/base/board_model.h"
+#include "study/data/base/worker_thread.h"
 #include "study/room/child_process.h"
 #include "study/room/gtp_reply.h"
 #include "study/room/opening_book.h"

@@ -19,9 +19,9 @@
 #include <unistd.h>
 
 #include "platform/child_process.h"
-#include "study/data/sgf_game_record.h"
-#include "study/data/sgf_text_tree.h"
-#include "study/data/test_folder.h"
+#include "study/data/base/test_folder.h"
+#include "study/data/record/sgf_game_record.h"
+#include "study/data/record/sgf_text_tree.h"
 #include "tests/support/gtp_test_engine.h"
 
 namespace {

@@ -6,7 +6,7 @@
 #include <string>
 #include <string_view>
 
-#include "study/data/board_model.h"
+#include "study/data/base/board_model.h"
 
 // A reply starts with a line that begins with "=" or "?" and ends with an empty line; a reply may
 // arrive over several chunks. Lines before a reply that do not begin so (a banner, blank lines) are

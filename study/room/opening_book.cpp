@@ -2,10 +2,10 @@
 
 #include <algorithm>
 
-#include "study/data/position_stat_store.h"
-#include "study/data/position_store.h"
-#include "study/data/symmetry.h"
-#include "study/data/weighted_picker.h"
+#include "study/data/base/weighted_picker.h"
+#include "study/data/positions/position_stat_store.h"
+#include "study/data/positions/position_store.h"
+#include "study/data/record/symmetry.h"
 
 bool CLibraryOpeningBook::FindContinuations(const CBoard& position, int side, int& transformType,
                                             std::vector<BookContinuation>& continuations)

@@ -5,13 +5,13 @@
 #include <set>
 #include <string>
 
-#include "study/data/game_record.h"
-#include "study/data/position_library_builder.h"
-#include "study/data/position_stat_store.h"
-#include "study/data/position_store.h"
-#include "study/data/sgf_game_record.h"
-#include "study/data/symmetry.h"
-#include "study/data/test_folder.h"
+#include "study/data/base/test_folder.h"
+#include "study/data/positions/position_library_builder.h"
+#include "study/data/positions/position_stat_store.h"
+#include "study/data/positions/position_store.h"
+#include "study/data/record/game_record.h"
+#include "study/data/record/sgf_game_record.h"
+#include "study/data/record/symmetry.h"
 
 namespace {
 

@@ -5,9 +5,9 @@
 #include <string>
 #include <vector>
 
-#include "study/data/board_model.h"
-#include "study/data/game_record.h"
-#include "study/data/rule_settings.h"
+#include "study/data/base/board_model.h"
+#include "study/data/base/rule_settings.h"
+#include "study/data/record/game_record.h"
 
 class CPlayController;
 

@@ -13,6 +13,7 @@
 #include <vector>
 
 #include <gtest/gtest.h>
+#include <wx/app.h>
 
 #include "platform/file_system.h"
 #include "platform/settings_store.h"
@@ -145,7 +146,17 @@ struct ShellEnvironment : testing::Test {
         platform::SettingsStore::User().Reload();
     }
 
-    std::string StoreText() const { return ReadBytes(temp / "config/brisvane/registry.reg"); }
+    // The store file as written once the event loop has had its turn (settings are written then).
+    std::string StoreText() const
+    {
+        RunPendingWrites();
+        return ReadBytes(temp / "config/brisvane/registry.reg");
+    }
+    static void RunPendingWrites()
+    {
+        if (wxTheApp)
+            wxTheApp->ProcessPendingEvents();
+    }
 
     // A record file in the records folder.
     std::string Record(const std::string& name, const std::string& bytes)

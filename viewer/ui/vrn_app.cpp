@@ -1,6 +1,7 @@
 #include "viewer/ui/vrn_app.h"
 
 #include <algorithm>
+#include <functional>
 
 #include <wx/filename.h>
 #include <wx/printdlg.h>
@@ -8,6 +9,7 @@
 #include <wx/utils.h>
 
 #include "platform/file_system.h"
+#include "platform/settings_store.h"
 #include "platform/utf_convert.h"
 #include "viewer/model/go_editor.h"
 #include "viewer/model/options.h"
@@ -105,6 +107,13 @@ bool CVrnApp::InitInstance(const std::vector<std::wstring>& args)
     FreeImage_Initialise(FALSE);
     imageLibraryStarted_ = true;
     SetMessagePort(&messagePort_);
+    // Settings changed during one turn of the event loop are written together, once.
+    platform::SettingsStore::User().SetWriteScheduler([](std::function<void()> write) {
+        if (wxTheApp)
+            wxTheApp->CallAfter(std::move(write));
+        else
+            write();
+    });
 
     SetRegistryKey(kValdrinCompany, kValdrinApplication);
     LoadStdProfileSettings(4);
@@ -165,6 +174,8 @@ int CVrnApp::ExitInstance()
     }
     Options::Global().Save();
     SaveStdProfileSettings();
+    // No event loop turns any more: what is still waiting is written now.
+    platform::SettingsStore::User().SetWriteScheduler({});
     if (GetMessagePort() == &messagePort_)
         SetMessagePort(nullptr);
     return 0;

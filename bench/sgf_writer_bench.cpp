@@ -19,9 +19,9 @@ void Write(benchmark::State& state, const std::string& text, int codePage)
     GameTree tree;
     tree.ParseText(RECORD_SGF, text, true);
     std::string bytes;
-    tree.WriteSgf(bytes); // the first write sorts the nodes; every later one writes the same
+    WriteSgf(tree, bytes); // the first write sorts the nodes; every later one writes the same
     for (auto _ : state) {
-        tree.WriteSgf(bytes);
+        WriteSgf(tree, bytes);
         benchmark::DoNotOptimize(bytes.data());
     }
     RecordCodePage = saved;

@@ -37,13 +37,13 @@ inline void CheckTree(const GameTree& root)
 inline void CheckSgfRoundTrip(GameTree& tree)
 {
     std::string first;
-    tree.WriteSgf(first);
+    WriteSgf(tree, first);
     GameTree again;
     if (!again.ParseText(RECORD_SGF, first, false))
         std::abort();
     CheckTree(again);
     std::string second;
-    again.WriteSgf(second);
+    WriteSgf(again, second);
     if (second != first)
         std::abort();
 }

@@ -398,58 +398,15 @@ std::size_t DecodeUtf8Into(std::string_view bytes, wchar_t* out)
 {
     std::size_t o = 0;
     const auto* s = reinterpret_cast<const unsigned char*>(bytes.data());
-    const std::size_t n = bytes.size();
-    for (std::size_t i = 0; i < n;) {
+    for (std::size_t i = 0; i < bytes.size(); ++o) {
         const unsigned char b = s[i];
-        if (b < 0x80) {
-            if constexpr (kWrite)
-                out[o] = static_cast<wchar_t>(b);
-            ++o;
+        char32_t c = b;
+        if (b < 0x80)
             ++i;
-            continue;
-        }
-        int need;
-        char32_t c;
-        unsigned char lo = 0x80, hi = 0xBF; // allowed range of the second byte
-        if (b >= 0xC2 && b <= 0xDF) {
-            need = 1;
-            c = b & 0x1F;
-        } else if (b >= 0xE0 && b <= 0xEF) {
-            need = 2;
-            c = b & 0x0F;
-            if (b == 0xE0)
-                lo = 0xA0;
-            if (b == 0xED)
-                hi = 0x9F;
-        } else if (b >= 0xF0 && b <= 0xF4) {
-            need = 3;
-            c = b & 0x07;
-            if (b == 0xF0)
-                lo = 0x90;
-            if (b == 0xF4)
-                hi = 0x8F;
-        } else {
-            if constexpr (kWrite)
-                out[o] = static_cast<wchar_t>(kReplacement);
-            ++o;
-            ++i;
-            continue;
-        }
-        // A broken sequence yields one U+FFFD for its longest valid start (the maximal subpart).
-        std::size_t j = i + 1;
-        int got = 0;
-        while (got < need && j < n) {
-            const unsigned char t = s[j];
-            if (got == 0 ? (t < lo || t > hi) : (t < 0x80 || t > 0xBF))
-                break;
-            c = (c << 6) | (t & 0x3F);
-            ++got;
-            ++j;
-        }
+        else
+            c = utf::DecodeUtf8At(bytes, i).value_or(kReplacement);
         if constexpr (kWrite)
-            out[o] = static_cast<wchar_t>(got == need ? c : kReplacement);
-        ++o;
-        i = j;
+            out[o] = static_cast<wchar_t>(c);
     }
     return o;
 }

@@ -1,5 +1,6 @@
 #include "platform/file_system.h"
 
+#include "platform/text_toolkit.h"
 #include "platform/utf_convert.h"
 
 #include <algorithm>
@@ -57,7 +58,7 @@ mode_t CurrentUmask()
         while (std::fgets(line, sizeof line, f)) {
             if (std::strncmp(line, "Umask:", 6) == 0) {
                 const char* p = line + 6;
-                while (*p == ' ' || *p == '\t')
+                while (IsBlank(*p))
                     ++p;
                 unsigned value = 0;
                 auto [end, ec] = std::from_chars(p, p + std::strlen(p), value, 8);

@@ -1,6 +1,7 @@
 #include "platform/ini_file.h"
 
 #include "platform/file_system.h"
+#include "platform/text_toolkit.h"
 
 #include <cstdint>
 #include <optional>
@@ -11,35 +12,6 @@ namespace {
 
 // Larger profile files are treated as unreadable rather than loaded whole.
 constexpr std::uint64_t kMaxIniBytes = 64ull << 20;
-
-bool IsBlank(char c)
-{
-    return c == ' ' || c == '\t' || c == '\r' || c == '\n' || c == '\v' || c == '\f';
-}
-
-std::string_view Trim(std::string_view s)
-{
-    while (!s.empty() && IsBlank(s.front()))
-        s.remove_prefix(1);
-    while (!s.empty() && IsBlank(s.back()))
-        s.remove_suffix(1);
-    return s;
-}
-
-char AsciiLower(char c)
-{
-    return (c >= 'A' && c <= 'Z') ? static_cast<char>(c - 'A' + 'a') : c;
-}
-
-bool SameName(std::string_view a, std::string_view b)
-{
-    if (a.size() != b.size())
-        return false;
-    for (std::size_t i = 0; i < a.size(); ++i)
-        if (AsciiLower(a[i]) != AsciiLower(b[i]))
-            return false;
-    return true;
-}
 
 struct Line {
     std::string_view text;   // without the line ending
@@ -113,7 +85,7 @@ std::optional<SectionSpan> FindSection(const std::vector<Line>& lines, std::stri
 {
     for (std::size_t i = 0; i < lines.size(); ++i) {
         auto name = SectionName(i == 0 ? WithoutBom(lines[i].text) : lines[i].text);
-        if (!name || !SameName(*name, Trim(section)))
+        if (!name || !EqualsNoCase(*name, Trim(section)))
             continue;
         std::size_t end = i + 1;
         while (end < lines.size() && !SectionName(lines[end].text))
@@ -127,7 +99,7 @@ std::optional<std::size_t> FindKey(const std::vector<Line>& lines, const Section
 {
     for (std::size_t i = span.header + 1; i < span.end; ++i) {
         auto name = KeyName(lines[i].text);
-        if (name && SameName(*name, Trim(key)))
+        if (name && EqualsNoCase(*name, Trim(key)))
             return i;
     }
     return std::nullopt;

@@ -1,14 +1,13 @@
 #pragma once
-// String tables by id and the one safe formatter for texts with printf-style conversions.
-#include <concepts>
+// String tables by id, and texts with printf-style conversions formatted through their translation.
 #include <cstdint>
 #include <initializer_list>
 #include <map>
 #include <optional>
 #include <string>
 #include <string_view>
-#include <type_traits>
-#include <variant>
+
+#include "platform/text_format.h"
 
 namespace platform {
 
@@ -40,25 +39,6 @@ private:
     std::map<std::uint64_t, std::wstring> dialogs_;
     std::string languageStem_;
 };
-
-// One argument of the formatter. Any integer, floating-point value or wide text converts to it; the
-// small unsigned types (unsigned, DWORD, WORD...) are taken as signed 64-bit values, which holds them all.
-struct FormatArg : std::variant<long long, unsigned long long, double, std::wstring_view> {
-    using variant::variant;
-    template <std::integral T>
-    requires std::is_unsigned_v<T> &&(sizeof(T) < sizeof(long long)) && (!std::is_same_v<T, bool>)FormatArg(T value)
-        : variant(static_cast<long long>(value))
-    {
-    }
-};
-
-// Formats `text` from typed arguments (%d %i %u %x %X %c %s %f %e %g %%, with flags, width and
-// precision). Never reaches printf with outside text. A conversion without a fitting argument is
-// written as it stands.
-std::wstring FormatWide(std::wstring_view text, std::initializer_list<FormatArg> args);
-
-// Whether `translated` takes the same arguments as `builtIn`: conversions alike in kind and order.
-bool ConversionsMatch(std::wstring_view translated, std::wstring_view builtIn);
 
 // Uses `translated` only when its conversions match `builtIn`'s in kind and order; else `builtIn`.
 std::wstring FormatTranslated(std::wstring_view translated, std::wstring_view builtIn,

@@ -2,6 +2,7 @@
 
 #include "platform/file_system.h"
 #include "platform/ini_file.h"
+#include "platform/text_toolkit.h"
 #include "platform/utf_convert.h"
 
 #include <algorithm>
@@ -103,17 +104,10 @@ struct Node {
 std::optional<std::vector<std::wstring>> SplitKeyPath(std::wstring_view path)
 {
     std::vector<std::wstring> parts;
-    while (!path.empty()) {
-        auto sep = path.find(L'\\');
-        std::wstring_view part = path.substr(0, sep);
-        if (!part.empty()) {
-            if (part.size() > kMaxKeyNameLength || HasControlChar(part))
-                return std::nullopt;
-            parts.emplace_back(part);
-        }
-        if (sep == std::wstring_view::npos)
-            break;
-        path.remove_prefix(sep + 1);
+    for (const std::wstring_view part : SplitTokenViews(path, L"\\")) {
+        if (part.size() > kMaxKeyNameLength || HasControlChar(part))
+            return std::nullopt;
+        parts.emplace_back(part);
     }
     if (parts.empty() || parts.size() > kMaxDepth + 1)
         return std::nullopt;
@@ -258,14 +252,8 @@ void WriteKey(std::string& out, const Node& node, const std::wstring& path, bool
 
 // ---- reading the text form ----
 
-std::wstring_view TrimW(std::wstring_view s)
-{
-    while (!s.empty() && (s.front() == L' ' || s.front() == L'\t' || s.front() == L'\r'))
-        s.remove_prefix(1);
-    while (!s.empty() && (s.back() == L' ' || s.back() == L'\t' || s.back() == L'\r'))
-        s.remove_suffix(1);
-    return s;
-}
+// Lines and items of the text form are trimmed of these.
+constexpr std::wstring_view kLineBlanks = L" \t\r";
 
 bool StartsWithNoCase(std::wstring_view s, std::wstring_view prefix)
 {
@@ -307,12 +295,12 @@ int HexValue(wchar_t c)
 std::optional<std::vector<std::uint8_t>> ReadHexBytes(std::wstring_view s)
 {
     std::vector<std::uint8_t> data;
-    s = TrimW(s);
+    s = Trim(s, kLineBlanks);
     if (s.empty())
         return data;
     while (true) {
         auto comma = s.find(L',');
-        std::wstring_view item = TrimW(s.substr(0, comma));
+        std::wstring_view item = Trim(s.substr(0, comma), kLineBlanks);
         if (item.size() != 2)
             return std::nullopt;
         int hi = HexValue(item[0]), lo = HexValue(item[1]);
@@ -342,14 +330,14 @@ std::optional<ParsedValue> ParseValueLine(std::wstring_view line)
             return std::nullopt;
         parsed.name = std::move(*name);
     }
-    line = TrimW(line);
+    line = Trim(line, kLineBlanks);
     if (line.empty() || line.front() != L'=')
         return std::nullopt;
-    line = TrimW(line.substr(1));
+    line = Trim(line.substr(1), kLineBlanks);
 
     if (!line.empty() && line.front() == L'"') {
         auto text = ReadQuoted(line);
-        if (!text || !TrimW(line).empty())
+        if (!text || !Trim(line, kLineBlanks).empty())
             return std::nullopt;
         parsed.value = RegValue::FromString(*text);
         return parsed;
@@ -571,18 +559,18 @@ struct SettingsStore::Impl : std::enable_shared_from_this<Impl> {
         bool first = true;
         while (!rest.empty()) {
             auto nl = rest.find(L'\n');
-            std::wstring line(TrimW(rest.substr(0, nl)));
+            std::wstring line(Trim(rest.substr(0, nl), kLineBlanks));
             rest = nl == std::wstring_view::npos ? std::wstring_view() : rest.substr(nl + 1);
             // Hex data continues over lines that end in "\".
             auto eq = line.find(L'=');
-            bool hexValue =
-                eq != std::wstring::npos && StartsWithNoCase(TrimW(std::wstring_view(line).substr(eq + 1)), L"hex");
+            bool hexValue = eq != std::wstring::npos &&
+                            StartsWithNoCase(Trim(std::wstring_view(line).substr(eq + 1), kLineBlanks), L"hex");
             while (hexValue && !line.empty() && line.back() == L'\\') {
                 line.pop_back();
                 if (rest.empty())
                     break;
                 nl = rest.find(L'\n');
-                line += TrimW(rest.substr(0, nl));
+                line += Trim(rest.substr(0, nl), kLineBlanks);
                 rest = nl == std::wstring_view::npos ? std::wstring_view() : rest.substr(nl + 1);
             }
 
@@ -609,7 +597,7 @@ struct SettingsStore::Impl : std::enable_shared_from_this<Impl> {
             auto parsed = ParseValueLine(line);
             if (!parsed || !current) {
                 // A deletion mark ("name"=-) is no damage; anything else that does not parse is.
-                if (!(eq != std::wstring::npos && TrimW(std::wstring_view(line).substr(eq + 1)) == L"-"))
+                if (!(eq != std::wstring::npos && Trim(std::wstring_view(line).substr(eq + 1), kLineBlanks) == L"-"))
                     damaged = true;
                 continue;
             }
@@ -836,9 +824,7 @@ int AppProfile::GetInt(std::wstring_view section, std::wstring_view entry, int d
         return defaultValue;
     if (value->kind == RegKind::String || value->kind == RegKind::ExpandString) {
         std::string text = utf::WideToUtf8(value->AsString());
-        std::string_view trimmed = text;
-        while (!trimmed.empty() && (trimmed.front() == ' ' || trimmed.front() == '\t'))
-            trimmed.remove_prefix(1);
+        const std::string_view trimmed = TrimStart(text, " \t");
         return trimmed.empty() ? defaultValue : ParseProfileInt(trimmed);
     }
     if (value->data.size() != 4)

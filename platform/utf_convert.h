@@ -1,12 +1,16 @@
 #pragma once
 // Unicode encodings the platform layer needs on its own (file names, the settings store):
-// wide text <-> UTF-8 and UTF-16LE. Invalid input becomes U+FFFD.
+// wide text <-> UTF-8 and UTF-16LE, and the one UTF-8 decoder of both programs. Invalid input
+// becomes U+FFFD.
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
 
 namespace platform::utf {
+
+inline constexpr char32_t kReplacementCharacter = 0xFFFD;
 
 inline bool IsSurrogate(char32_t c)
 {
@@ -77,44 +81,62 @@ inline std::string WideToUtf8(std::wstring_view text)
     return out;
 }
 
+// The character at bytes[at], moving `at` past it. Bad input gives nothing and moves `at` past its
+// maximal invalid subpart (the longest start of a valid sequence, at least one byte), so that each
+// bad spot reads as one U+FFFD: a byte that starts no character (0x80-0xC1, 0xF5-0xFF), an overlong
+// form, a surrogate, a value past U+10FFFF, or a sequence cut short by the end or by another byte.
+inline std::optional<char32_t> DecodeUtf8At(std::string_view bytes, std::size_t& at)
+{
+    const auto* s = reinterpret_cast<const unsigned char*>(bytes.data());
+    const unsigned char b = s[at++];
+    if (b < 0x80)
+        return b;
+    int need;
+    char32_t c;
+    unsigned char lo = 0x80, hi = 0xBF; // the second byte's range keeps out overlongs and surrogates
+    if (b >= 0xC2 && b <= 0xDF) {
+        need = 1;
+        c = b & 0x1F;
+    } else if (b >= 0xE0 && b <= 0xEF) {
+        need = 2;
+        c = b & 0x0F;
+        lo = b == 0xE0 ? 0xA0 : 0x80;
+        hi = b == 0xED ? 0x9F : 0xBF;
+    } else if (b >= 0xF0 && b <= 0xF4) {
+        need = 3;
+        c = b & 0x07;
+        lo = b == 0xF0 ? 0x90 : 0x80;
+        hi = b == 0xF4 ? 0x8F : 0xBF;
+    } else {
+        return std::nullopt;
+    }
+    for (int got = 0; got < need; ++got) {
+        if (at == bytes.size())
+            return std::nullopt;
+        const unsigned char t = s[at];
+        if (got == 0 ? (t < lo || t > hi) : (t < 0x80 || t > 0xBF))
+            return std::nullopt;
+        c = (c << 6) | (t & 0x3F);
+        ++at;
+    }
+    return c;
+}
+
+inline bool IsValidUtf8(std::string_view bytes)
+{
+    for (std::size_t at = 0; at < bytes.size();)
+        if (!DecodeUtf8At(bytes, at))
+            return false;
+    return true;
+}
+
+// Each maximal invalid subpart becomes one U+FFFD (see DecodeUtf8At).
 inline std::wstring Utf8ToWide(std::string_view bytes)
 {
     std::wstring out;
     out.reserve(bytes.size());
-    std::size_t i = 0;
-    while (i < bytes.size()) {
-        auto b0 = static_cast<unsigned char>(bytes[i]);
-        int len = b0 < 0x80                    ? 1
-                  : (b0 >= 0xC2 && b0 <= 0xDF) ? 2
-                  : (b0 >= 0xE0 && b0 <= 0xEF) ? 3
-                  : (b0 >= 0xF0 && b0 <= 0xF4) ? 4
-                                               : 0;
-        if (len == 0 || i + static_cast<std::size_t>(len) > bytes.size()) {
-            AppendWide(out, 0xFFFD);
-            ++i;
-            continue;
-        }
-        char32_t c = len == 1 ? b0 : len == 2 ? (b0 & 0x1F) : len == 3 ? (b0 & 0x0F) : (b0 & 0x07);
-        bool ok = true;
-        for (int k = 1; k < len; ++k) {
-            auto b = static_cast<unsigned char>(bytes[i + static_cast<std::size_t>(k)]);
-            if ((b & 0xC0) != 0x80) {
-                ok = false;
-                break;
-            }
-            c = (c << 6) | (b & 0x3F);
-        }
-        // Overlong forms, surrogates and values past U+10FFFF are invalid.
-        if (ok && ((len == 3 && c < 0x800) || (len == 4 && (c < 0x10000 || c > 0x10FFFF)) || IsSurrogate(c)))
-            ok = false;
-        if (!ok) {
-            AppendWide(out, 0xFFFD);
-            ++i;
-            continue;
-        }
-        AppendWide(out, c);
-        i += static_cast<std::size_t>(len);
-    }
+    for (std::size_t at = 0; at < bytes.size();)
+        AppendWide(out, DecodeUtf8At(bytes, at).value_or(kReplacementCharacter));
     return out;
 }
 

@@ -2,6 +2,7 @@
 
 #include <ctime>
 
+#include "platform/text_toolkit.h"
 #include "study/data/base/log_file.h"
 
 namespace {
@@ -12,13 +13,6 @@ thread_local const CGnuGoPlayer* tWorkerPlayer = nullptr;
 const char* ColourText(int colour)
 {
     return colour == 1 ? "b" : "w";
-}
-
-std::string TrimLineEnds(std::string text)
-{
-    while (!text.empty() && (text.back() == '\n' || text.back() == '\r'))
-        text.pop_back();
-    return text;
 }
 
 } // namespace
@@ -35,7 +29,7 @@ CGnuGoPlayer::~CGnuGoPlayer()
 void CGnuGoPlayer::Engine::OnStderr(const char* text, std::size_t length)
 {
     // Replies come on standard output; anything here is only worth a log line.
-    LogPrintf(theLogFile, "GNU Go: %s", TrimLineEnds(std::string(text, length)).c_str());
+    LogPrintf(theLogFile, "GNU Go: %s", std::string(platform::TrimEnd(std::string_view(text, length), "\r\n")).c_str());
 }
 
 void CGnuGoPlayer::SetColour(int c)
@@ -69,7 +63,7 @@ void CGnuGoPlayer::Start()
             {
                 // The start failure's text went to the reply reader.
                 std::lock_guard lock(replyMutex);
-                failure = TrimLineEnds(replyReader.TakePending());
+                failure = platform::TrimEnd(replyReader.TakePending(), "\r\n");
                 engineFailure = failure;
                 engineGone = true;
             }
@@ -161,7 +155,7 @@ std::string CGnuGoPlayer::GetErrorText() const
 
 void CGnuGoPlayer::SetError(std::string text)
 {
-    text = TrimLineEnds(std::move(text));
+    text.resize(platform::TrimEnd(text, "\r\n").size());
     LogPrintf(theLogFile, "GNU Go player: %s", text.c_str());
     std::lock_guard lock(errorMutex);
     errorText = std::move(text);

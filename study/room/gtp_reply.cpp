@@ -1,50 +1,11 @@
 #include "study/room/gtp_reply.h"
 
+#include "platform/text_toolkit.h"
+
 namespace {
 
 // Skipped lines kept for TakePending: the last few kilobytes.
 constexpr std::size_t kSkippedKept = 4096;
-
-bool IsAsciiLetter(char c)
-{
-    return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z');
-}
-
-bool IsDigit(char c)
-{
-    return c >= '0' && c <= '9';
-}
-
-bool IsBlank(char c)
-{
-    return c == ' ' || c == '\t';
-}
-
-char Upper(char c)
-{
-    return c >= 'a' && c <= 'z' ? static_cast<char>(c - 'a' + 'A') : c;
-}
-
-// The line with blanks trimmed on both sides.
-std::string_view Trimmed(std::string_view line)
-{
-    while (!line.empty() && IsBlank(line.front()))
-        line.remove_prefix(1);
-    while (!line.empty() && IsBlank(line.back()))
-        line.remove_suffix(1);
-    return line;
-}
-
-bool IsPass(std::string_view text)
-{
-    if (text.size() != 4)
-        return false;
-    for (std::size_t i = 0; i < 4; ++i) {
-        if (Upper(text[i]) != "PASS"[i])
-            return false;
-    }
-    return true;
-}
 
 } // namespace
 
@@ -143,20 +104,20 @@ int ParseGtpMove(std::string_view reply, const CBoardSize& size, int& point)
     }
     if (!line.empty() && line.front() == '=')
         line.remove_prefix(1);
-    line = Trimmed(line);
-    if (IsPass(line)) {
+    line = platform::Trim(line, " \t");
+    if (platform::EqualsNoCase(line, "pass")) {
         point = -1;
         return 1;
     }
-    if (line.size() < 2 || !IsAsciiLetter(line[0]) || !IsDigit(line[1]))
+    if (line.size() < 2 || !platform::IsAsciiLetter(line[0]) || !platform::IsDigit(line[1]))
         return 0;
     // A vertex from here on: it names one of the board's points, or the engine is in error.
-    const char letter = Upper(line[0]);
+    const char letter = platform::ToAsciiUpper(line[0]);
     if (letter == 'I' || line.size() > 4)
         return -1;
     int row = 0;
     for (std::size_t i = 1; i < line.size(); ++i) {
-        if (!IsDigit(line[i]))
+        if (!platform::IsDigit(line[i]))
             return -1;
         row = row * 10 + (line[i] - '0');
     }

@@ -31,7 +31,7 @@ bool ReadBdxString(std::string_view data, std::size_t& position, std::string& ou
     return true;
 }
 
-bool GameTree::ReadBdx(std::string_view data)
+bool ReadBdx(GameTree& tree, std::string_view data)
 {
     if (data.size() < 6)
         return false;
@@ -39,7 +39,7 @@ bool GameTree::ReadBdx(std::string_view data)
     std::string text;
     if (!ReadBdxString(data, position, text))
         return false;
-    Node& root = AppendRootNode(*this);
+    Node& root = AppendRootNode(tree);
     root.AddTextPropertyFromBytes(PROP_RE, text);
 
     if (data.size() - position < 4)
@@ -52,9 +52,9 @@ bool GameTree::ReadBdx(std::string_view data)
         auto y = static_cast<unsigned char>(data[position + 1]);
         bool black = data[position + 2] == 1;
         if (x > 18 || y > 18)
-            AppendMoveNode(*this, black, -1, -1);
+            AppendMoveNode(tree, black, -1, -1);
         else
-            AppendMoveNode(*this, black, x, y);
+            AppendMoveNode(tree, black, x, y);
     }
 
     std::string nameA, nameB;

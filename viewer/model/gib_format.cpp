@@ -3,6 +3,7 @@
 #include <memory>
 #include <utility>
 
+#include "platform/text_toolkit.h"
 #include "viewer/model/number_text.h"
 #include "viewer/model/sgf_reader.h"
 #include "viewer/model/sgf_writer.h"
@@ -38,14 +39,14 @@ std::string HeaderContent(const std::vector<std::string>& lines, std::size_t& i)
 
 void AddHeader(Node& root, const std::string& content)
 {
-    std::vector<std::string> pieces = SplitTokens(content, "=");
+    std::vector<std::string> pieces = platform::SplitTokens(content, "=");
     if (pieces.size() < 2)
         return;
     const std::string& key = pieces[0];
     const std::string& value = pieces[1];
     if (key == "GAMETAG") {
         // Komi is the piece "G" followed by ten times its value.
-        for (const std::string& piece : SplitTokens(value, ", ")) {
+        for (const std::string& piece : platform::SplitTokens(value, ", ")) {
             if (piece.front() != 'G')
                 continue;
             auto komi = std::make_unique<Property>(PROP_KM);
@@ -72,10 +73,10 @@ bool OnBoard(int coordinate)
 
 } // namespace
 
-bool GameTree::ReadGib(std::string_view text)
+bool ReadGib(GameTree& tree, std::string_view text)
 {
-    std::vector<std::string> lines = SplitTokens(text, "\r\n");
-    Node& root = AppendRootNode(*this);
+    std::vector<std::string> lines = platform::SplitTokens(text, "\r\n");
+    Node& root = AppendRootNode(tree);
     auto size = std::make_unique<Property>(PROP_SZ);
     if (auto* point = dynamic_cast<PointValue*>(size->value.get()))
         point->x = point->y = 19;
@@ -87,20 +88,20 @@ bool GameTree::ReadGib(std::string_view text)
         if (StartsWith(line, "\\[")) {
             AddHeader(root, HeaderContent(lines, i));
         } else if (StartsWith(line, "STO ")) {
-            std::vector<int> numbers = SplitInts(line, " ");
+            std::vector<int> numbers = platform::SplitInts(line, " ");
             if (numbers.size() < 6)
                 continue;
             bool black = numbers[3] == 1;
             int x = numbers[4], y = numbers[5];
             if (!OnBoard(x) || !OnBoard(y))
                 x = y = -1;
-            AppendMoveNode(*this, black, x, y);
+            AppendMoveNode(tree, black, x, y);
             previousBlack = black;
         } else if (StartsWith(line, "SKI ")) {
             previousBlack = !previousBlack;
-            AppendMoveNode(*this, previousBlack, -1, -1);
+            AppendMoveNode(tree, previousBlack, -1, -1);
         } else if (StartsWith(line, "INI ")) {
-            std::vector<int> numbers = SplitInts(line, " ");
+            std::vector<int> numbers = platform::SplitInts(line, " ");
             if (numbers.size() >= 4)
                 root.AddFixedHandicap(5, numbers[3]);
         }
@@ -108,15 +109,15 @@ bool GameTree::ReadGib(std::string_view text)
     return true;
 }
 
-void GameTree::WriteGibHeader(std::string& out) const
+void WriteGibHeader(const GameTree& tree, std::string& out)
 {
-    if (nodes.empty())
+    if (tree.nodes.empty())
         return;
-    std::wstring subject = GetRootPropertyText(PROP_GN);
+    std::wstring subject = tree.GetRootPropertyText(PROP_GN);
     if (subject.empty())
-        subject = GetRootPropertyText(PROP_C);
+        subject = tree.GetRootPropertyText(PROP_C);
     if (subject.empty())
-        subject = GetRootPropertyText(PROP_GC);
+        subject = tree.GetRootPropertyText(PROP_GC);
     const std::string lines[] = {
         "\\HS",
         "\\[TYPE = 1\\]",

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "viewer/model/record_file.h"
+#include "viewer/model/record_readers.h"
 #include "viewer/model/record_test_support.h"
 
 using namespace record_test;
@@ -104,12 +105,12 @@ TEST(GibHeader, ThirteenLines)
         for (const auto& [row, text] : c.root)
             AddText(root, row, text);
         std::string out;
-        tree.WriteGibHeader(out);
+        WriteGibHeader(tree, out);
         EXPECT_EQ(out, expected(c.subject));
     }
 
     GameTree empty;
     std::string out;
-    empty.WriteGibHeader(out);
+    WriteGibHeader(empty, out);
     EXPECT_EQ(out, "");
 }

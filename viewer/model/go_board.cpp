@@ -218,6 +218,40 @@ void GoBoard::SetCell(int x, int y, int row, int move)
         cells[Index(x, y)] = CellValue(row, move);
 }
 
+StoneColour GoBoard::StoneAt(int x, int y) const
+{
+    switch (static_cast<int>(GetCell(x, y) >> 16)) {
+    case PROP_B:
+    case PROP_AB: return STONE_BLACK;
+    case PROP_W:
+    case PROP_AW: return STONE_WHITE;
+    default: return STONE_NONE;
+    }
+}
+
+int GoBoard::MoveNumberAt(int x, int y) const
+{
+    const std::uint32_t cell = GetCell(x, y);
+    const int row = static_cast<int>(cell >> 16);
+    return row == PROP_B || row == PROP_W ? MoveOfCell(cell) : 0;
+}
+
+const OverlayEntry* GoBoard::OverlayAt(int x, int y) const
+{
+    if (x < 0 || y < 0 || x >= overlayWidth || y >= overlayHeight)
+        return nullptr;
+    const std::size_t i = static_cast<std::size_t>(x) + static_cast<std::size_t>(y) * overlayWidth;
+    return i < overlay.size() ? &overlay[i] : nullptr;
+}
+
+std::int32_t GoBoard::ScoreRegionAt(int x, int y) const
+{
+    if (x < 0 || y < 0 || x >= scoreMapWidth || y >= scoreMapHeight)
+        return SCORE_EMPTY;
+    const std::size_t i = static_cast<std::size_t>(x) + static_cast<std::size_t>(y) * scoreMapWidth;
+    return i < scoreMap.size() ? scoreMap[i] : SCORE_EMPTY;
+}
+
 void GoBoard::BeginSearch()
 {
     const std::size_t count = cells.size();

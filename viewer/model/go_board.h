@@ -37,6 +37,12 @@ enum ScoreRegion : std::int32_t {
     SCORE_SHARED = 16,
 };
 
+enum StoneColour : int {
+    STONE_NONE = 0,
+    STONE_BLACK = 1,
+    STONE_WHITE = 2,
+};
+
 struct StonePoint {
     int x = 0;
     int y = 0;
@@ -100,6 +106,15 @@ public:
     bool InBounds(int x, int y) const { return x >= 0 && y >= 0 && x < cx && y < cy; }
     std::uint32_t GetCell(int x, int y) const { return InBounds(x, y) ? cells[Index(x, y)] : 0; }
     void SetCell(int x, int y, int row, int move);
+
+    // What the views ask of a point, so that no view decodes a cell, or indexes the overlay or the
+    // score map, itself. Every question answers for a point off the board: none, 0, null, empty.
+    StoneColour StoneAt(int x, int y) const;
+    // The move that put the stone there (its number modulo 65536); 0 for a setup stone.
+    int MoveNumberAt(int x, int y) const;
+    const OverlayEntry* OverlayAt(int x, int y) const;
+    // A ScoreRegion value of the last CountScore.
+    std::int32_t ScoreRegionAt(int x, int y) const;
 
     // Takes off every neighbouring group of the other colour left without liberty; the stones removed.
     int CaptureAround(int x, int y);

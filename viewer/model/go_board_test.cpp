@@ -104,6 +104,54 @@ TEST_F(Board, CellsAreColumnMajorAndTheOverlayRowMajor)
     EXPECT_EQ(p.board.overlay[0 + 1 * 9].text, L"x");
 }
 
+// On 9 x 13, so that a swapped axis or a cell read with the overlay's order shows.
+TEST_F(Board, TypedQueriesOfAPoint)
+{
+    // A black setup stone at (1, 0); W 1 at (0, 0) is taken by B 2 at (0, 1); W 3 at (8, 12); a
+    // white setup stone at (3, 4) after three moves; B 4 at (7, 11) with a circle and a label.
+    Position p("(;SZ[9:13]AB[ba];W[aa];B[ab];W[im];AW[de];B[hl]CR[im]LB[ab:x])");
+    p.ReplayToEnd();
+    GoBoard& board = p.board;
+    const int last = static_cast<int>(p.record->nodes.size()) - 1;
+    board.BuildOverlay(p.record.get(), last, p.record->nodes.back().get());
+    board.CountScore(0.0);
+
+    const struct {
+        int x, y;
+        StoneColour stone;
+        int moveNumber;
+        int markup; // -1: no overlay entry
+        std::int32_t region;
+    } cases[] = {
+        {1, 0, STONE_BLACK, 0, MARKUP_NONE, SCORE_BLACK_STONE},
+        {0, 0, STONE_NONE, 0, MARKUP_NONE, SCORE_BLACK_TERRITORY}, // captured
+        {0, 1, STONE_BLACK, 2, MARKUP_LABEL, SCORE_BLACK_STONE},
+        {8, 12, STONE_WHITE, 3, MARKUP_CIRCLE, SCORE_WHITE_STONE},
+        {3, 4, STONE_WHITE, 0, MARKUP_NONE, SCORE_WHITE_STONE},
+        {7, 11, STONE_BLACK, 4, MARKUP_NONE, SCORE_BLACK_STONE},
+        {4, 4, STONE_NONE, 0, MARKUP_NONE, SCORE_SHARED},
+        {12, 8, STONE_NONE, 0, -1, SCORE_EMPTY}, // (8, 12) transposed lies off the board
+        {9, 0, STONE_NONE, 0, -1, SCORE_EMPTY},
+        {0, 13, STONE_NONE, 0, -1, SCORE_EMPTY},
+        {-1, 0, STONE_NONE, 0, -1, SCORE_EMPTY},
+        {0, -1, STONE_NONE, 0, -1, SCORE_EMPTY},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(testing::Message() << "(" << c.x << ", " << c.y << ")");
+        EXPECT_EQ(board.StoneAt(c.x, c.y), c.stone);
+        EXPECT_EQ(board.MoveNumberAt(c.x, c.y), c.moveNumber);
+        const OverlayEntry* entry = board.OverlayAt(c.x, c.y);
+        EXPECT_EQ(entry ? entry->kind : -1, c.markup);
+        EXPECT_EQ(board.ScoreRegionAt(c.x, c.y), c.region);
+    }
+    EXPECT_EQ(board.OverlayAt(0, 1)->text, L"x");
+
+    // Move numbers are kept modulo 65536, as the cells hold them.
+    board.SetCell(2, 2, PROP_W, 65536 + 7);
+    EXPECT_EQ(board.StoneAt(2, 2), STONE_WHITE);
+    EXPECT_EQ(board.MoveNumberAt(2, 2), 7);
+}
+
 TEST_F(Board, CapturesAndSuicide)
 {
     const struct {

@@ -15,6 +15,7 @@
 #include "viewer/model/message_port.h"
 #include "viewer/model/options.h"
 #include "viewer/model/record_test_support.h"
+#include "viewer/model/sgf_writer.h"
 #include "viewer/model/sound_port.h"
 #include "viewer/model/tree_test_support.h"
 #include "viewer/model/update_sink.h"
@@ -162,7 +163,7 @@ using tree_test::Parse;
 inline std::string WriteRecord(GameTree& tree)
 {
     std::string out;
-    tree.WriteSgf(out);
+    WriteSgf(tree, out);
     return out;
 }
 

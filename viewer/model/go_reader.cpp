@@ -7,11 +7,11 @@ constexpr std::size_t kMoveBytes = 3;
 
 } // namespace
 
-bool GameTree::ReadGo(std::string_view data)
+bool ReadGo(GameTree& tree, std::string_view data)
 {
     if (data.size() < 140)
         return false;
-    Node& root = AppendRootNode(*this);
+    Node& root = AppendRootNode(tree);
     root.AddTextPropertyFromBytes(PROP_PB, ReadFixedField(data, 40, 20));
     root.AddTextPropertyFromBytes(PROP_PW, ReadFixedField(data, 72, 20));
     for (std::size_t position = kFirstMove; data.size() >= position + kMoveBytes; position += kMoveBytes) {
@@ -19,9 +19,9 @@ bool GameTree::ReadGo(std::string_view data)
         auto x = static_cast<unsigned char>(data[position + 1]);
         auto y = static_cast<unsigned char>(data[position + 2]);
         if (x > 18 || y > 18)
-            AppendMoveNode(*this, black, -1, -1);
+            AppendMoveNode(tree, black, -1, -1);
         else
-            AppendMoveNode(*this, black, x, y);
+            AppendMoveNode(tree, black, x, y);
     }
     return true;
 }

@@ -26,7 +26,7 @@ std::string Decimal(std::uint32_t value)
 
 } // namespace
 
-bool GameTree::ReadGos(std::string_view data)
+bool ReadGos(GameTree& tree, std::string_view data)
 {
     if (data.size() < kHeaderBytes)
         return false;
@@ -37,7 +37,7 @@ bool GameTree::ReadGos(std::string_view data)
     if (2 * std::uint64_t{count} < moveBytes)
         return false; // more move data than the count announces
 
-    Node& root = AppendRootNode(*this);
+    Node& root = AppendRootNode(tree);
     root.AddTextPropertyFromBytes(PROP_GN, ReadFixedField(data, 36, 64));
     root.AddTextPropertyFromBytes(PROP_PB, ReadFixedField(data, 100, 20) + " (" + ReadFixedField(data, 120, 20) + ")");
     root.AddTextPropertyFromBytes(PROP_PW, ReadFixedField(data, 140, 20) + " (" + ReadFixedField(data, 160, 20) + ")");
@@ -54,7 +54,7 @@ bool GameTree::ReadGos(std::string_view data)
             x = y = -1;
         // Handicap stones come first, as Black moves; then White starts.
         bool black = handicap == 0 ? i % 2 == 0 : (i < handicap || (i - handicap) % 2 == 1);
-        AppendMoveNode(*this, black, x, y);
+        AppendMoveNode(tree, black, x, y);
     }
     return true;
 }

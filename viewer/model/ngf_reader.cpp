@@ -4,6 +4,7 @@
 #include <limits>
 #include <memory>
 
+#include "platform/text_toolkit.h"
 #include "viewer/model/number_text.h"
 #include "viewer/model/sgf_reader.h"
 
@@ -20,14 +21,14 @@ double ToSinglePrecision(double value)
 
 } // namespace
 
-bool GameTree::ReadNgf(std::string_view text)
+bool ReadNgf(GameTree& tree, std::string_view text)
 {
     // Blank lines do not count: every line number below is that of a non-empty line.
-    std::vector<std::string> lines = SplitTokens(text, "\r\n");
+    std::vector<std::string> lines = platform::SplitTokens(text, "\r\n");
     if (lines.size() < kHeaderLines)
         return false;
 
-    Node& root = AppendRootNode(*this);
+    Node& root = AppendRootNode(tree);
     int size = std::clamp(CAtoi(lines[1]), 2, 30);
     auto sizeProperty = std::make_unique<Property>(PROP_SZ);
     if (auto* point = dynamic_cast<PointValue*>(sizeProperty->value.get()))
@@ -57,7 +58,7 @@ bool GameTree::ReadNgf(std::string_view text)
         int y = line[6] - 'B';
         if (x < 0 || x >= size || y < 0 || y >= size)
             x = y = -1;
-        AppendMoveNode(*this, line[4] == 'B', x, y);
+        AppendMoveNode(tree, line[4] == 'B', x, y);
     }
     return true;
 }

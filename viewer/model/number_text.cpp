@@ -1,5 +1,7 @@
 #include "viewer/model/number_text.h"
 
+#include "platform/text_toolkit.h"
+
 #include <cfloat>
 #include <charconv>
 #include <climits>
@@ -7,20 +9,10 @@
 
 namespace {
 
-bool IsBlank(char c)
-{
-    return c == ' ' || c == '\t' || c == '\n' || c == '\v' || c == '\f' || c == '\r';
-}
-
-bool IsDigit(char c)
-{
-    return c >= '0' && c <= '9';
-}
-
 // Skips blanks and the sign; returns whether the number is negative.
 bool TakeSign(const char*& p, const char* end)
 {
-    while (p != end && IsBlank(*p))
+    while (p != end && platform::IsSpace(*p))
         ++p;
     if (p != end && (*p == '+' || *p == '-'))
         return *p++ == '-';
@@ -29,36 +21,14 @@ bool TakeSign(const char*& p, const char* end)
 
 } // namespace
 
-int CAtoi(std::string_view text)
-{
-    const char* p = text.data();
-    const char* end = p + text.size();
-    bool negative = TakeSign(p, end);
-    while (p != end && *p == '0')
-        ++p;
-    const char* digits = p;
-    while (p != end && IsDigit(*p))
-        ++p;
-    if (p == digits)
-        return 0;
-    unsigned long long magnitude = 0;
-    auto [ptr, ec] = std::from_chars(digits, p, magnitude);
-    (void)ptr;
-    if (ec != std::errc() || magnitude > static_cast<unsigned long long>(INT_MAX) + 1)
-        return negative ? INT_MIN : INT_MAX;
-    if (negative)
-        return static_cast<int>(-static_cast<long long>(magnitude));
-    return magnitude > static_cast<unsigned long long>(INT_MAX) ? INT_MAX : static_cast<int>(magnitude);
-}
-
 double CAtof(std::string_view text)
 {
     const char* p = text.data();
     const char* end = p + text.size();
     bool negative = TakeSign(p, end);
     // Only a decimal number counts: from_chars alone would also take "inf" and "nan".
-    bool hasDigit = p != end && IsDigit(*p);
-    if (!hasDigit && p != end && *p == '.' && p + 1 != end && IsDigit(p[1]))
+    bool hasDigit = p != end && platform::IsDigit(*p);
+    if (!hasDigit && p != end && *p == '.' && p + 1 != end && platform::IsDigit(p[1]))
         hasDigit = true;
     if (!hasDigit)
         return 0.0;
@@ -69,7 +39,7 @@ double CAtof(std::string_view text)
         long long place = 0;
         bool seenPoint = false, significant = false;
         const char* q = p;
-        for (; q != ptr && (IsDigit(*q) || *q == '.'); ++q) {
+        for (; q != ptr && (platform::IsDigit(*q) || *q == '.'); ++q) {
             if (*q == '.') {
                 seenPoint = true;
                 continue;
@@ -89,7 +59,7 @@ double CAtof(std::string_view text)
             if (q != ptr && (*q == '+' || *q == '-'))
                 negExp = *q++ == '-';
             long long exponent = 0;
-            for (; q != ptr && IsDigit(*q); ++q)
+            for (; q != ptr && platform::IsDigit(*q); ++q)
                 if (exponent < 100000000)
                     exponent = exponent * 10 + (*q - '0');
             place += negExp ? -exponent : exponent;

@@ -4,9 +4,14 @@
 #include <string>
 #include <string_view>
 
+#include "platform/text_toolkit.h"
+
 // Leading blanks, an optional sign, then the longest run of digits; 0 when there is none.
 // Values beyond the int range saturate.
-int CAtoi(std::string_view text);
+inline int CAtoi(std::string_view text)
+{
+    return platform::ReadInt(text);
+}
 
 // Leading blanks, an optional sign, then the longest decimal number (digits, '.', exponent);
 // 0.0 when there is none. Values beyond the double range saturate to the largest finite value,

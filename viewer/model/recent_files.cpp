@@ -1,9 +1,9 @@
 #include "viewer/model/recent_files.h"
 
 #include <charconv>
-#include <climits>
 #include <vector>
 
+#include "platform/text_toolkit.h"
 #include "viewer/model/wide_string_utils.h"
 
 RecentFileItemList::Items::const_iterator RecentFileItemList::Find(std::wstring_view upperCasedPath) const
@@ -49,41 +49,9 @@ std::string RecentFileItemList::PlayPathText(const PlayPath& playPath)
     return text;
 }
 
-namespace {
-
-// atoi's reading: blanks, a sign, then digits; no digits give 0. Out-of-range values saturate
-// instead of being undefined.
-int LeadingNumber(std::string_view piece)
-{
-    std::size_t i = 0;
-    while (i < piece.size() && (piece[i] == ' ' || (piece[i] >= '\t' && piece[i] <= '\r')))
-        ++i;
-    bool negative = false;
-    if (i < piece.size() && (piece[i] == '+' || piece[i] == '-'))
-        negative = piece[i++] == '-';
-    long long value = 0;
-    for (; i < piece.size() && piece[i] >= '0' && piece[i] <= '9'; ++i) {
-        value = value * 10 + (piece[i] - '0');
-        if (value > INT_MAX)
-            return negative ? INT_MIN : INT_MAX;
-    }
-    return static_cast<int>(negative ? -value : value);
-}
-
-} // namespace
-
 PlayPath RecentFileItemList::ParsePlayPath(std::string_view text)
 {
-    std::vector<int> numbers;
-    std::size_t start = 0;
-    while (start <= text.size()) {
-        std::size_t end = text.find_first_of(", ", start);
-        if (end == std::string_view::npos)
-            end = text.size();
-        if (end > start)
-            numbers.push_back(LeadingNumber(text.substr(start, end - start)));
-        start = end + 1;
-    }
+    std::vector<int> numbers = platform::SplitInts(text, ", ");
     PlayPath path;
     if (!numbers.empty()) {
         path.nodeIndex = numbers.back();

@@ -6,8 +6,11 @@
 #include <utility>
 
 #include "platform/file_system.h"
+#include "platform/text_toolkit.h"
 #include "viewer/model/number_text.h"
+#include "viewer/model/record_readers.h"
 #include "viewer/model/record_tree.h"
+#include "viewer/model/sgf_reader.h"
 #include "viewer/model/sgf_writer.h"
 #include "viewer/model/wide_string_utils.h"
 
@@ -53,18 +56,73 @@ bool HoldsStones(const GameTree& root)
     return false;
 }
 
+// Reads a whole file's bytes into an empty tree; false for a file the format does not accept.
+using RecordReader = bool (*)(GameTree& tree, std::string_view bytes, bool dbcs);
+// The file's bytes for the record; false when the format cannot hold the record.
+using RecordWriter = bool (*)(GameTree& tree, std::string& out);
+
+struct RecordFormat {
+    std::wstring_view extension;
+    int type;
+    RecordReader reader;
+    RecordWriter writer; // null: never written
+};
+
+// The table's rows share one reader signature: only SGF reads with the double-byte rule, and the
+// text formats end at the first NUL.
+using FormatReader = bool (*)(GameTree& tree, std::string_view bytes);
+
+template <FormatReader Read>
+bool ReadBinary(GameTree& tree, std::string_view bytes, bool /*dbcs*/)
+{
+    return Read(tree, bytes);
+}
+
+template <FormatReader Read>
+bool ReadText(GameTree& tree, std::string_view bytes, bool /*dbcs*/)
+{
+    return Read(tree, UpToNul(bytes));
+}
+
+bool WriteSgfFile(GameTree& tree, std::string& out)
+{
+    WriteSgf(tree, out);
+    return true;
+}
+
+bool WriteGibFile(GameTree& tree, std::string& out)
+{
+    if (HoldsStones(tree))
+        return false;
+    WriteGibHeader(tree, out);
+    return true;
+}
+
+// Every format by extension. A format without a row (RECORD_NONE) is read as SGF and never written.
+constexpr RecordFormat kRecordFormats[] = {
+    {L"sgf", RECORD_SGF, ReadSgf, WriteSgfFile},        {L"mgt", RECORD_SGF, ReadSgf, WriteSgfFile},
+    {L"bdx", RECORD_BDX, ReadBinary<ReadBdx>, nullptr}, {L"ngf", RECORD_NGF, ReadText<ReadNgf>, nullptr},
+    {L"gos", RECORD_GOS, ReadBinary<ReadGos>, nullptr}, {L"gib", RECORD_GIB, ReadText<ReadGib>, WriteGibFile},
+    {L"ugf", RECORD_UGF, ReadText<ReadUgf>, nullptr},   {L"ugi", RECORD_UGF, ReadText<ReadUgf>, nullptr},
+    {L"go", RECORD_GO, ReadBinary<ReadGo>, nullptr},
+};
+
+const RecordFormat* FindRecordFormat(int type)
+{
+    for (const RecordFormat& format : kRecordFormats)
+        if (format.type == type)
+            return &format;
+    return nullptr;
+}
+
 } // namespace
 
 int GetRecordFileType(std::wstring_view path)
 {
-    static constexpr std::pair<std::wstring_view, int> kExtensions[] = {
-        {L"sgf", RECORD_SGF}, {L"mgt", RECORD_SGF}, {L"bdx", RECORD_BDX}, {L"ngf", RECORD_NGF}, {L"gos", RECORD_GOS},
-        {L"gib", RECORD_GIB}, {L"ugf", RECORD_UGF}, {L"ugi", RECORD_UGF}, {L"go", RECORD_GO},
-    };
     std::wstring extension = PathExtension(path);
-    for (const auto& [name, type] : kExtensions)
-        if (EqualsIgnoringAsciiCase(extension, name))
-            return type;
+    for (const RecordFormat& format : kRecordFormats)
+        if (EqualsIgnoringAsciiCase(extension, format.extension))
+            return format.type;
     return RECORD_NONE;
 }
 
@@ -87,16 +145,7 @@ std::wstring PathExtension(std::wstring_view path)
 
 std::vector<int> SplitIntegers(std::wstring_view text, std::wstring_view delimiters)
 {
-    std::vector<int> numbers;
-    for (const std::wstring& piece : SplitWide(text, delimiters)) {
-        // Only ASCII blanks, signs and digits take part in the "C" locale's reading.
-        std::string narrow;
-        narrow.reserve(piece.size());
-        for (wchar_t c : piece)
-            narrow += (c >= 0 && c < 0x80) ? static_cast<char>(c) : '\x7f';
-        numbers.push_back(CAtoi(narrow));
-    }
-    return numbers;
+    return platform::SplitInts(text, delimiters);
 }
 
 bool WriteBufferToFile(std::wstring_view path, std::string_view bytes)
@@ -120,32 +169,18 @@ bool GameTree::LoadFile(const std::wstring& path, bool dbcs)
 
 bool GameTree::ParseText(int format, std::string_view text, bool dbcs)
 {
-    bool result;
-    switch (format) {
-    case RECORD_BDX: result = ReadBdx(text); break;
-    case RECORD_NGF: result = ReadNgf(UpToNul(text)); break;
-    case RECORD_GOS: result = ReadGos(text); break;
-    case RECORD_GIB: result = ReadGib(UpToNul(text)); break;
-    case RECORD_UGF: result = ReadUgf(UpToNul(text)); break;
-    case RECORD_GO: result = ReadGo(text); break;
-    default: result = ParseSgf(text, dbcs); break;
-    }
+    const RecordFormat* row = FindRecordFormat(format);
+    bool result = (row ? row->reader : ReadSgf)(*this, text, dbcs);
     EnsureNodes();
     return result;
 }
 
 bool GameTree::SaveFile(const std::wstring& path)
 {
+    const RecordFormat* row = FindRecordFormat(GetRecordFileType(path));
     std::string bytes;
-    switch (GetRecordFileType(path)) {
-    case RECORD_SGF: WriteSgf(bytes); break;
-    case RECORD_GIB:
-        if (HoldsStones(*this))
-            return false;
-        WriteGibHeader(bytes);
-        break;
-    default: return false;
-    }
+    if (!row || !row->writer || !row->writer(*this, bytes))
+        return false;
     return WriteBufferToFile(path, bytes);
 }
 

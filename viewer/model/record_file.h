@@ -1,6 +1,7 @@
 #pragma once
 // Record files by type: the format of a file name, and the small file-name and file functions.
-// Loading, parsing and saving are GameTree's (record_tree.h).
+// GameTree::LoadFile, ParseText and SaveFile (record_tree.h) pick the reader and writer of a format
+// from one table {extension, type, reader, writer} in record_file.cpp.
 #include <cstdint>
 #include <string>
 #include <string_view>

@@ -11,7 +11,9 @@
 
 #include "tests/support/fifo_guard.h"
 #include "tests/support/run_as_nobody.h"
+#include "viewer/model/record_readers.h"
 #include "viewer/model/record_test_support.h"
+#include "viewer/model/sgf_writer.h"
 
 using namespace record_test;
 
@@ -224,7 +226,7 @@ TEST(RecordFile, SaveWritesSgfAndGibHeaderOnly)
     AddPoint(AddNode(record), PROP_B, 3, 3);
 
     std::string sgf;
-    record.WriteSgf(sgf);
+    WriteSgf(record, sgf);
     for (const char* name : {"a.sgf", "b.MGT"}) {
         ASSERT_TRUE(record.SaveFile(WidePath(folder / name))) << name;
         EXPECT_EQ(ReadFileBytes(folder / name), sgf) << name;
@@ -240,7 +242,7 @@ TEST(RecordFile, SaveWritesSgfAndGibHeaderOnly)
     AddText(AddNode(AddChild(header)), PROP_C, L"no stones anywhere");
     ASSERT_TRUE(header.SaveFile(WidePath(folder / "h.gib")));
     std::string expected;
-    header.WriteGibHeader(expected);
+    WriteGibHeader(header, expected);
     EXPECT_EQ(ReadFileBytes(folder / "h.gib"), expected);
     EXPECT_NE(expected.find("\\[MSU_Sub=Title\\]\r\n"), std::string::npos);
 

@@ -4,6 +4,7 @@
 #include <utility>
 
 #include "platform/codepage.h"
+#include "platform/text_toolkit.h"
 #include "viewer/model/number_text.h"
 #include "viewer/model/sgf_reader.h"
 
@@ -441,11 +442,7 @@ void GameTree::EnsureNodes()
 
 void GameTree::FilterProperties(std::string_view list, bool keep)
 {
-    std::string upper(list);
-    for (char& c : upper)
-        if (c >= 'a' && c <= 'z')
-            c = static_cast<char>(c - 'a' + 'A');
-    ApplyPropertyFilter(SplitTokens(upper, " ,\t"), keep);
+    ApplyPropertyFilter(platform::SplitTokens(platform::AsciiUpper(list), " ,\t"), keep);
 }
 
 void GameTree::ApplyPropertyFilter(const std::vector<std::string>& ids, bool keep)

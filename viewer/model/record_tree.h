@@ -243,31 +243,16 @@ public:
     void FilterProperties(std::string_view list, bool keep);
     void ApplyPropertyFilter(const std::vector<std::string>& ids, bool keep);
 
-    // SGF reading: the first game tree of `text` into this (normally empty) variation. False for a
-    // text without '(' and for UTF-16 text; the tree is then unchanged.
+    // The record formats are free functions picked from one table by format number (record_file.cpp,
+    // sgf_reader.h, sgf_writer.h, record_readers.h); these members only hand over to them.
+    // SGF reading (ReadSgf): the first game tree of `text` into this (normally empty) variation.
+    // False for a text without '(' and for UTF-16 text; the tree is then unchanged.
     bool ParseSgf(std::string_view text, bool dbcs);
-    bool ParseGameTree(SgfReader& reader);
-    void ParseSequence(SgfReader& reader);
-
-    // SGF writing (sgf_writer.cpp). The writer sorts each node's properties in place.
-    void WriteSgf(std::string& out);
-    void WriteGameTree(SgfStream& stream);
-    void WriteSequence(SgfStream& stream);
-
-    // Record files (record_file.cpp): by the format number of GetRecordFileType.
+    // Record files: by the format number of GetRecordFileType.
     bool LoadFile(const std::wstring& path, bool dbcs);
     bool ParseText(int format, std::string_view text, bool dbcs);
     bool SaveFile(const std::wstring& path);
     bool PlaceHandicap(int count, int size);
-
-    // The other record formats, each in its own file; text readers end at the first NUL.
-    bool ReadBdx(std::string_view data);
-    bool ReadGos(std::string_view data);
-    bool ReadGo(std::string_view data);
-    bool ReadNgf(std::string_view text);
-    bool ReadGib(std::string_view text);
-    bool ReadUgf(std::string_view text);
-    void WriteGibHeader(std::string& out) const;
 
     // Root information (record_queries.cpp): the first property of the row in the first node,
     // and its display text (empty when there is none).

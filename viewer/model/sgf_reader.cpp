@@ -4,6 +4,7 @@
 #include <utility>
 
 #include "platform/codepage.h"
+#include "platform/text_toolkit.h"
 #include "viewer/model/number_text.h"
 
 namespace {
@@ -156,49 +157,6 @@ bool ParsePoint(std::string_view text, BoardPoint& out)
     return true;
 }
 
-std::vector<std::string> SplitTokens(std::string_view text, std::string_view delimiters)
-{
-    std::vector<std::string> pieces;
-    std::size_t i = 0;
-    while (i < text.size()) {
-        std::size_t start = text.find_first_not_of(delimiters, i);
-        if (start == std::string_view::npos)
-            break;
-        std::size_t stop = text.find_first_of(delimiters, start);
-        if (stop == std::string_view::npos)
-            stop = text.size();
-        pieces.emplace_back(text.substr(start, stop - start));
-        i = stop;
-    }
-    return pieces;
-}
-
-std::vector<std::string> SplitAtSeparators(std::string_view text, std::string_view separators)
-{
-    std::vector<std::string> pieces;
-    std::size_t start = 0;
-    while (start < text.size()) {
-        std::size_t stop = text.find_first_of(separators, start);
-        if (stop == std::string_view::npos) {
-            pieces.emplace_back(text.substr(start));
-            break;
-        }
-        pieces.emplace_back(text.substr(start, stop - start));
-        start = text.find_first_not_of(separators, stop);
-        if (start == std::string_view::npos)
-            break;
-    }
-    return pieces;
-}
-
-std::vector<int> SplitInts(std::string_view text, std::string_view delimiters)
-{
-    std::vector<int> numbers;
-    for (const std::string& piece : SplitTokens(text, delimiters))
-        numbers.push_back(CAtoi(piece));
-    return numbers;
-}
-
 // ---- SgfReader ----
 
 SgfReader::SgfReader(std::string_view text, bool dbcs, GameTree* root) : stream(text), root(root)
@@ -263,33 +221,38 @@ void SgfReader::DecideBoardSize(const Node* rootNode)
 
 // ---- GameTree ----
 
-bool GameTree::ParseSgf(std::string_view text, bool dbcs)
+namespace {
+
+void ParseSequence(GameTree& tree, SgfReader& reader)
 {
-    // UTF-16 text would read as one empty node and be saved over the real record: refuse it.
-    if (text.size() >= 2) {
-        auto b0 = static_cast<unsigned char>(text[0]), b1 = static_cast<unsigned char>(text[1]);
-        if ((b0 == 0xFF && b1 == 0xFE) || (b0 == 0xFE && b1 == 0xFF))
-            return false;
+    BackStrStream& s = reader.stream;
+    while (s.HasMore()) {
+        int c = s.Get();
+        s.Unget();
+        if (c == '(' || c == ')')
+            break;
+        auto node = std::make_unique<Node>(&tree);
+        node->ParseNode(reader);
+        if (node->empty())
+            continue;
+        tree.nodes.push_back(std::move(node));
+        if (&tree == reader.root && tree.nodes.size() == 1)
+            reader.DecideBoardSize(tree.nodes.front().get());
     }
-    std::size_t open = text.find('(');
-    if (open == std::string_view::npos)
-        return false;
-    if ((open + 1 < text.size() && text[open + 1] == '\0') || (open > 0 && text[open - 1] == '\0'))
-        return false;
-    SgfReader reader(text, dbcs, this);
-    return ParseGameTree(reader);
+    if (&tree == reader.root)
+        reader.DecideBoardSize(tree.nodes.empty() ? nullptr : tree.nodes.front().get());
 }
 
-bool GameTree::ParseGameTree(SgfReader& reader)
+bool ParseGameTree(GameTree& tree, SgfReader& reader)
 {
     BackStrStream& s = reader.stream;
     if (!SkipToChar(s, '('))
         return false;
-    ParseSequence(reader);
+    ParseSequence(tree, reader);
 
     // The variations still open, innermost last. A child is appended when its '(' is read and
     // settled when its ')' is read (or the text ends): it is always its parent's last child then.
-    std::vector<GameTree*> open{this};
+    std::vector<GameTree*> open{&tree};
     auto close = [&open]() {
         GameTree* done = open.back();
         open.pop_back();
@@ -312,7 +275,7 @@ bool GameTree::ParseGameTree(SgfReader& reader)
             child->parent = top;
             GameTree* raw = child.get();
             top->children.push_back(std::move(child));
-            raw->ParseSequence(reader);
+            ParseSequence(*raw, reader);
             open.push_back(raw);
         }
     }
@@ -321,24 +284,28 @@ bool GameTree::ParseGameTree(SgfReader& reader)
     return true;
 }
 
-void GameTree::ParseSequence(SgfReader& reader)
+} // namespace
+
+bool ReadSgf(GameTree& tree, std::string_view text, bool dbcs)
 {
-    BackStrStream& s = reader.stream;
-    while (s.HasMore()) {
-        int c = s.Get();
-        s.Unget();
-        if (c == '(' || c == ')')
-            break;
-        auto node = std::make_unique<Node>(this);
-        node->ParseNode(reader);
-        if (node->empty())
-            continue;
-        nodes.push_back(std::move(node));
-        if (this == reader.root && nodes.size() == 1)
-            reader.DecideBoardSize(nodes.front().get());
+    // UTF-16 text would read as one empty node and be saved over the real record: refuse it.
+    if (text.size() >= 2) {
+        auto b0 = static_cast<unsigned char>(text[0]), b1 = static_cast<unsigned char>(text[1]);
+        if ((b0 == 0xFF && b1 == 0xFE) || (b0 == 0xFE && b1 == 0xFF))
+            return false;
     }
-    if (this == reader.root)
-        reader.DecideBoardSize(nodes.empty() ? nullptr : nodes.front().get());
+    std::size_t open = text.find('(');
+    if (open == std::string_view::npos)
+        return false;
+    if ((open + 1 < text.size() && text[open + 1] == '\0') || (open > 0 && text[open - 1] == '\0'))
+        return false;
+    SgfReader reader(text, dbcs, &tree);
+    return ParseGameTree(tree, reader);
+}
+
+bool GameTree::ParseSgf(std::string_view text, bool dbcs)
+{
+    return ReadSgf(*this, text, dbcs);
 }
 
 // ---- Node ----
@@ -435,7 +402,7 @@ bool Node::AddParsedProperty(std::string_view id, std::span<const std::string> v
     std::string_view first = FirstValue(values);
     if (row == PROP_SZ) {
         int columns = 19, rows = 19;
-        std::vector<std::string> pieces = SplitTokens(first, ":");
+        std::vector<std::string> pieces = platform::SplitTokens(first, ":");
         if (pieces.size() == 1) {
             columns = rows = CAtoi(pieces[0]);
         } else if (pieces.size() == 2) {
@@ -476,7 +443,7 @@ bool Node::AddParsedProperty(std::string_view id, std::span<const std::string> v
         return true;
     case LIST_LABELS:
         for (const std::string& raw : values) {
-            std::vector<std::string> pieces = SplitTokens(raw, ":");
+            std::vector<std::string> pieces = platform::SplitTokens(raw, ":");
             BoardPoint point;
             bool pendingTt = false;
             if (pieces.size() < 2)

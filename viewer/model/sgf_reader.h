@@ -1,5 +1,5 @@
 #pragma once
-// Reading SGF bytes into the record tree, and the byte-text helpers the record readers share.
+// Reading SGF bytes into the record tree, and the byte-stream helpers the record readers share.
 #include <array>
 #include <string>
 #include <string_view>
@@ -25,20 +25,17 @@ public:
     const char* end;
 };
 
+// The SGF row of the format table (GameTree::ParseSgf hands over to it): the first game tree of
+// `text` into the (normally empty) tree. False for a text without '(' and for UTF-16 text; the tree
+// is then unchanged. Variations left without a node are the caller's (GameTree::ParseText).
+bool ReadSgf(GameTree& tree, std::string_view text, bool dbcs);
+
 // Reads up to and including the first `ch`; false when the text ends first.
 bool SkipToChar(BackStrStream& stream, char ch);
 
 // Two letters, column then row: 'a'-'z' are 0-25 and 'A'-'Z' 26-51; "tt" and "" are a pass;
 // one byte fails (out unchanged); later bytes are ignored. No range check.
 bool ParsePoint(std::string_view text, BoardPoint& out);
-
-// The pieces between delimiter bytes; runs of delimiters count as one, no empty piece.
-std::vector<std::string> SplitTokens(std::string_view text, std::string_view delimiters);
-// A piece ends at a separator and the run of separators after it is skipped; a leading separator
-// gives one empty first piece; trailing separators give nothing.
-std::vector<std::string> SplitAtSeparators(std::string_view text, std::string_view separators);
-// SplitTokens, each piece read as atoi reads it.
-std::vector<int> SplitInts(std::string_view text, std::string_view delimiters);
 
 // The state of one SGF read: the stream, the double-byte rule and the reading of "tt".
 class SgfReader {

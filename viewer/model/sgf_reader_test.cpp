@@ -347,22 +347,6 @@ TEST(SgfReadDepth, HundredThousandNestedVariationsParseCopyAndDestroy)
 
 // ---- Helpers ----
 
-TEST(SgfTextHelpers, SplitTokensAndSeparators)
-{
-    using V = std::vector<std::string>;
-    EXPECT_EQ(SplitTokens("", ":"), V{});
-    EXPECT_EQ(SplitTokens(":::", ":"), V{});
-    EXPECT_EQ(SplitTokens("::a::b:", ":"), (V{"a", "b"}));
-    EXPECT_EQ(SplitTokens("a, b\tc", " ,\t"), (V{"a", "b", "c"}));
-    EXPECT_EQ(SplitAtSeparators("", " "), V{});
-    EXPECT_EQ(SplitAtSeparators("abc", " "), V{"abc"});
-    EXPECT_EQ(SplitAtSeparators("  a  b  ", " "), (V{"", "a", "b"}));
-    EXPECT_EQ(SplitAtSeparators("a \t b", " \t"), (V{"a", "b"}));
-    EXPECT_EQ(SplitAtSeparators(" ", " "), V{""});
-    EXPECT_EQ(SplitInts("STO 0 2 1 3 4", " "), (std::vector<int>{0, 0, 2, 1, 3, 4}));
-    EXPECT_EQ(SplitInts(" -7x, +8 ,,99999999999", ","), (std::vector<int>{-7, 8, 2147483647}));
-}
-
 TEST(SgfTextHelpers, ParsePointAndSkipToChar)
 {
     BoardPoint p{5, 5};

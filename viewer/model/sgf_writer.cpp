@@ -110,29 +110,33 @@ std::string PointTextValue::GetTextBytes() const
     return WideToRecordText(text);
 }
 
-void GameTree::WriteSgf(std::string& out)
+namespace {
+
+void WriteSequence(GameTree& tree, SgfStream& stream)
 {
-    SgfStream stream;
-    stream.bytes = std::move(out); // reuses the caller's buffer
-    stream.bytes.clear();
-    stream.passAsEmpty = HasLargeBoard(*this);
-    WriteGameTree(stream);
-    out = std::move(stream.bytes);
+    std::size_t lineStart = stream.Position() - 1; // the '(' just written
+    // The root node of a record ends its line, unless it is the whole record: "(;N[])".
+    bool breakAfterRoot = !tree.parent && (tree.nodes.size() > 1 || !tree.children.empty());
+    for (std::size_t i = 0; i < tree.nodes.size(); ++i) {
+        tree.nodes[i]->Write(lineStart, stream);
+        if (breakAfterRoot && i == 0 && stream.Position() != lineStart)
+            BreakLine(stream, lineStart);
+    }
 }
 
-void GameTree::WriteGameTree(SgfStream& stream)
+void WriteGameTree(GameTree& root, SgfStream& stream)
 {
     // Depth first with an explicit stack: records may nest far deeper than the call stack allows.
     std::vector<std::pair<GameTree*, std::size_t>> open;
     stream.bytes += '(';
-    WriteSequence(stream);
-    open.emplace_back(this, 0);
+    WriteSequence(root, stream);
+    open.emplace_back(&root, 0);
     while (!open.empty()) {
         auto& [tree, next] = open.back();
         if (next < tree->children.size()) {
             GameTree* child = tree->children[next++].get();
             stream.bytes += "\r\n(";
-            child->WriteSequence(stream);
+            WriteSequence(*child, stream);
             open.emplace_back(child, 0);
         } else {
             stream.bytes += ')';
@@ -141,16 +145,16 @@ void GameTree::WriteGameTree(SgfStream& stream)
     }
 }
 
-void GameTree::WriteSequence(SgfStream& stream)
+} // namespace
+
+void WriteSgf(GameTree& tree, std::string& out)
 {
-    std::size_t lineStart = stream.Position() - 1; // the '(' just written
-    // The root node of a record ends its line, unless it is the whole record: "(;N[])".
-    bool breakAfterRoot = !parent && (nodes.size() > 1 || !children.empty());
-    for (std::size_t i = 0; i < nodes.size(); ++i) {
-        nodes[i]->Write(lineStart, stream);
-        if (breakAfterRoot && i == 0 && stream.Position() != lineStart)
-            BreakLine(stream, lineStart);
-    }
+    SgfStream stream;
+    stream.bytes = std::move(out); // reuses the caller's buffer
+    stream.bytes.clear();
+    stream.passAsEmpty = HasLargeBoard(tree);
+    WriteGameTree(tree, stream);
+    out = std::move(stream.bytes);
 }
 
 void Node::Write(std::size_t& lineStart, SgfStream& stream)

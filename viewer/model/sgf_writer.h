@@ -18,6 +18,10 @@ struct SgfStream {
     std::size_t Position() const { return bytes.size(); }
 };
 
+// The SGF row of the format table: replaces `out` with the SGF text of the record rooted at the
+// tree. The writer sorts each node's properties in place.
+void WriteSgf(GameTree& tree, std::string& out);
+
 // Two letters for a point: 0-25 as 'a'-'z', 26-51 as 'A'-'Z'. A pass, and any point that has no
 // letters, is written "tt", or as nothing at all when `passAsEmpty` is set.
 void WritePoint(std::string& out, BoardPoint point, bool passAsEmpty = false);

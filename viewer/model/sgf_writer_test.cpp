@@ -20,7 +20,7 @@ namespace {
 std::string Write(GameTree& tree)
 {
     std::string out = "stale bytes";
-    tree.WriteSgf(out);
+    WriteSgf(tree, out);
     return out;
 }
 

@@ -1,41 +1,14 @@
 #include "viewer/model/sxml.h"
 
-#include <climits>
 #include <stdexcept>
 
-namespace {
+#include "platform/text_toolkit.h"
 
-bool IsSpace(char c)
-{
-    return c == ' ' || (c >= '\t' && c <= '\r');
-}
+namespace {
 
 bool IsNameByte(char c)
 {
     return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') || c == ':';
-}
-
-char UpperAscii(char c)
-{
-    return (c >= 'a' && c <= 'z') ? static_cast<char>(c - 'a' + 'A') : c;
-}
-
-// atoi's reading in the "C" locale; out-of-range values saturate instead of being undefined.
-int LeadingInt(std::string_view text)
-{
-    std::size_t i = 0;
-    while (i < text.size() && IsSpace(text[i]))
-        ++i;
-    bool negative = false;
-    if (i < text.size() && (text[i] == '+' || text[i] == '-'))
-        negative = text[i++] == '-';
-    long long value = 0;
-    for (; i < text.size() && text[i] >= '0' && text[i] <= '9'; ++i) {
-        value = value * 10 + (text[i] - '0');
-        if (value > INT_MAX)
-            return negative ? INT_MIN : INT_MAX;
-    }
-    return static_cast<int>(negative ? -value : value);
 }
 
 // "&#N;" becomes the byte N (low 8 bits); every other byte, a lone '&' included, is copied.
@@ -50,7 +23,7 @@ std::string DecodeText(std::string_view raw)
         if (raw[i] == '&' && i + 1 < raw.size() && raw[i + 1] == '#') {
             std::size_t semicolon = raw.find(';', i + 2);
             if (semicolon != std::string_view::npos) {
-                int number = LeadingInt(raw.substr(i + 2, semicolon - (i + 2)));
+                int number = platform::ReadInt(raw.substr(i + 2, semicolon - (i + 2)));
                 out += static_cast<char>(static_cast<unsigned char>(number & 0xFF));
                 i = semicolon + 1;
                 continue;
@@ -131,7 +104,7 @@ private:
     }
     void SkipSpaces()
     {
-        while (pos_ < text_.size() && IsSpace(text_[pos_]))
+        while (pos_ < text_.size() && platform::IsSpace(text_[pos_]))
             ++pos_;
     }
     std::string_view Name()
@@ -241,13 +214,7 @@ const SXml& SXml::operator[](int index) const
 const SXml* SXml::ChildByName(std::string_view wanted) const
 {
     for (const auto& child : children) {
-        const std::string& candidate = child->name;
-        if (candidate.size() != wanted.size())
-            continue;
-        bool same = true;
-        for (std::size_t i = 0; same && i < wanted.size(); ++i)
-            same = UpperAscii(candidate[i]) == UpperAscii(wanted[i]);
-        if (same)
+        if (platform::EqualsNoCase(child->name, wanted))
             return child.get();
     }
     return nullptr;
@@ -256,14 +223,10 @@ const SXml* SXml::ChildByName(std::string_view wanted) const
 const SXml* SXml::Find(std::string_view path) const
 {
     const SXml* element = this;
-    std::size_t start = 0;
-    while (element && start < path.size()) {
-        std::size_t end = path.find_first_of("\\/", start);
-        if (end == std::string_view::npos)
-            end = path.size();
-        if (end > start)
-            element = element->ChildByName(path.substr(start, end - start));
-        start = end + 1;
+    for (const std::string_view name : platform::SplitTokenViews(path, "\\/")) {
+        if (!element)
+            break;
+        element = element->ChildByName(name);
     }
     return element;
 }
@@ -271,7 +234,7 @@ const SXml* SXml::Find(std::string_view path) const
 int SXml::GetInt(std::string_view path, int defaultValue) const
 {
     const SXml* found = Find(path);
-    return found ? LeadingInt(found->text) : defaultValue;
+    return found ? platform::ReadInt(found->text) : defaultValue;
 }
 
 std::string SXml::GetString(std::string_view path, std::string_view defaultValue) const

@@ -3,6 +3,7 @@
 #include <memory>
 #include <utility>
 
+#include "platform/text_toolkit.h"
 #include "viewer/model/number_text.h"
 #include "viewer/model/sgf_reader.h"
 
@@ -34,7 +35,7 @@ void AddPoint(Node& node, int row, int x, int y)
 // A player's name and rank; a rank of "0" means none.
 void AddPlayer(Node& root, const std::string& value, int nameRow, int rankRow)
 {
-    std::vector<std::string> pieces = SplitTokens(value, ",");
+    std::vector<std::string> pieces = platform::SplitTokens(value, ",");
     if (pieces.empty())
         return;
     root.AddTextPropertyFromBytes(nameRow, pieces[0]);
@@ -46,7 +47,7 @@ void AddHeader(UgfState& state, const std::string& key, const std::string& value
 {
     Node& root = state.root;
     if (key == "TITLE") {
-        std::vector<std::string> pieces = SplitTokens(value, ",");
+        std::vector<std::string> pieces = platform::SplitTokens(value, ",");
         if (pieces.size() > 1)
             root.AddTextPropertyFromBytes(PROP_GN, pieces[1]);
     } else if (key == "PLACE") {
@@ -58,13 +59,13 @@ void AddHeader(UgfState& state, const std::string& key, const std::string& value
         state.size = size < 2 || size > 50 ? 19 : size;
         AddPoint(root, PROP_SZ, state.size, state.size);
     } else if (key == "HDCP") {
-        std::vector<std::string> pieces = SplitTokens(value, ",");
+        std::vector<std::string> pieces = platform::SplitTokens(value, ",");
         if (!pieces.empty())
             root.AddTextPropertyFromBytes(PROP_HA, pieces[0]);
         if (pieces.size() > 1)
             AddReal(root, PROP_KM, CAtof(pieces[1]));
     } else if (key == "WINNER") {
-        std::vector<std::string> pieces = SplitTokens(value, ",");
+        std::vector<std::string> pieces = platform::SplitTokens(value, ",");
         if (!pieces.empty())
             root.AddTextPropertyFromBytes(PROP_RE, pieces[0]);
     } else if (key == "COPYRIGHT") {
@@ -78,19 +79,19 @@ void AddHeader(UgfState& state, const std::string& key, const std::string& value
 
 } // namespace
 
-bool GameTree::ReadUgf(std::string_view text)
+bool ReadUgf(GameTree& tree, std::string_view text)
 {
-    std::vector<std::string> lines = SplitTokens(text, "\r\n");
-    UgfState state{AppendRootNode(*this)};
+    std::vector<std::string> lines = platform::SplitTokens(text, "\r\n");
+    UgfState state{AppendRootNode(tree)};
     for (const std::string& line : lines) {
         if (line.find('=') != std::string::npos) {
-            std::vector<std::string> pieces = SplitTokens(line, "=");
+            std::vector<std::string> pieces = platform::SplitTokens(line, "=");
             if (pieces.size() == 2)
                 AddHeader(state, pieces[0], pieces[1]);
             continue;
         }
         // A stone: "<column><row>,<colour>,<move number>,<time>"; move number 0 is a setup stone.
-        std::vector<std::string> pieces = SplitTokens(line, ", ");
+        std::vector<std::string> pieces = platform::SplitTokens(line, ", ");
         if (pieces.size() < 4 || pieces[0].size() < 2)
             continue;
         int x = pieces[0][0] - 'A';
@@ -101,7 +102,7 @@ bool GameTree::ReadUgf(std::string_view text)
         if (pieces[2] == "0")
             AddPoint(state.root, colour == 'B' ? PROP_AB : PROP_AW, x, y);
         else
-            AppendMoveNode(*this, colour != 'W', x, y);
+            AppendMoveNode(tree, colour != 'W', x, y);
     }
     return true;
 }

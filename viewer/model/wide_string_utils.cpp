@@ -1,36 +1,20 @@
 #include "viewer/model/wide_string_utils.h"
 
+#include "platform/text_toolkit.h"
+
 std::vector<std::wstring> SplitWide(std::wstring_view text, std::wstring_view delimiters)
 {
-    std::vector<std::wstring> pieces;
-    std::size_t start = 0;
-    while (start <= text.size()) {
-        std::size_t end = text.find_first_of(delimiters, start);
-        if (end == std::wstring_view::npos)
-            end = text.size();
-        if (end > start)
-            pieces.emplace_back(text.substr(start, end - start));
-        start = end + 1;
-    }
-    return pieces;
+    return platform::SplitTokens(text, delimiters);
 }
 
 std::wstring ToUpperWide(std::wstring_view text)
 {
-    std::wstring out(text);
-    for (wchar_t& c : out)
-        if (c >= L'a' && c <= L'z')
-            c = static_cast<wchar_t>(c - L'a' + L'A');
-    return out;
+    return platform::AsciiUpper(text);
 }
 
 std::wstring ToLowerWide(std::wstring_view text)
 {
-    std::wstring out(text);
-    for (wchar_t& c : out)
-        if (c >= L'A' && c <= L'Z')
-            c = static_cast<wchar_t>(c - L'A' + L'a');
-    return out;
+    return platform::AsciiLower(text);
 }
 
 std::wstring JoinPath(std::wstring_view folder, std::wstring_view name)

@@ -42,17 +42,6 @@ void FillRect(wxDC& dc, const RECT& r, COLORREF colour)
     FillRect(dc, r.left, r.top, r.right, r.bottom, colour);
 }
 
-int StoneRow(std::uint32_t cell)
-{
-    return static_cast<int>(cell >> 16);
-}
-
-bool HoldsStone(std::uint32_t cell)
-{
-    const int row = StoneRow(cell);
-    return row == PROP_B || row == PROP_W || row == PROP_AB || row == PROP_AW;
-}
-
 // Board pictures smaller than this are repeated into the surface, so tiling takes few copies.
 constexpr int kMinTileSide = 128;
 
@@ -107,17 +96,9 @@ void CBoardDrawer::Paint(wxDC& target)
         for (int Y = 0; Y < rows; ++Y) {
             int x = X, y = Y;
             DisplayToBoard(cols, rows, x, y, options.rotate, options.flipHorz, options.flipVert);
-            const std::uint32_t v = editor->GetCell(x, y);
-            if (v < 0x10000 || v > 0x8FFFF)
-                continue;
-            const int n = static_cast<int>(v & 0xFFFF);
-            switch (StoneRow(v)) {
-            case PROP_B: DrawStone(*dc, x, y, false, n, false, true); break;
-            case PROP_W: DrawStone(*dc, x, y, false, n, false, false); break;
-            case PROP_AB: DrawStone(*dc, x, y, false, 0, false, true); break;
-            case PROP_AW: DrawStone(*dc, x, y, false, 0, false, false); break;
-            default: break;
-            }
+            const StoneColour stone = editor->StoneAt(x, y);
+            if (stone != STONE_NONE)
+                DrawStone(*dc, x, y, false, editor->MoveNumberAt(x, y), false, stone == STONE_BLACK);
         }
     }
     DrawMarkup(*dc);
@@ -287,10 +268,10 @@ void CBoardDrawer::DrawMarkup(wxDC& dc)
         return;
     for (int y = 0; y < editor->overlayHeight; ++y) {
         for (int x = 0; x < editor->overlayWidth; ++x) {
-            const std::size_t i = static_cast<std::size_t>(x) + static_cast<std::size_t>(y) * editor->overlayWidth;
-            if (i >= editor->overlay.size())
+            const OverlayEntry* at = editor->OverlayAt(x, y);
+            if (!at)
                 continue;
-            const OverlayEntry& entry = editor->overlay[i];
+            const OverlayEntry& entry = *at;
             if (entry.kind == MARKUP_NEXT_MOVE) {
                 if (!printing && options.showNextMoves) {
                     const std::wstring hint(1, static_cast<wchar_t>(options.nextMoveStartingChar + entry.data));
@@ -308,8 +289,7 @@ void CBoardDrawer::DrawMarkup(wxDC& dc)
             case MARKUP_BLACK_TERRITORY: DrawTerritoryMark(dc, x, y, 0); break;
             case MARKUP_WHITE_TERRITORY: DrawTerritoryMark(dc, x, y, 0xFFFFFF); break;
             case MARKUP_LABEL: {
-                const int row = StoneRow(editor->GetCell(x, y));
-                const COLORREF colour = row == PROP_B || row == PROP_AB ? 0xFFFFFF : 0;
+                const COLORREF colour = editor->StoneAt(x, y) == STONE_BLACK ? 0xFFFFFF : 0;
                 DrawPointText(dc, entry.text, x, y, false, colour, labelFont);
                 break;
             }
@@ -322,11 +302,11 @@ void CBoardDrawer::DrawMarkup(wxDC& dc)
 void CBoardDrawer::DrawMarker(wxDC& dc, int x, int y, bool isDisplay, int glyphType)
 {
     const POINT centre = PointCentre(x, y, isDisplay);
-    const int row = StoneRow(editor->GetCell(x, y));
+    const StoneColour stone = editor->StoneAt(x, y);
     int variant = ON_BOARD;
-    if (row == PROP_B || row == PROP_AB)
+    if (stone == STONE_BLACK)
         variant = ON_BLACK_STONE;
-    else if (row == PROP_W || row == PROP_AW)
+    else if (stone == STONE_WHITE)
         variant = ON_WHITE_STONE;
     GoMarker* marker = PrepareMarker(glyphType, variant, pitchX, BoardTone(), 0);
     if (!marker)
@@ -348,10 +328,7 @@ void CBoardDrawer::DrawTerritory(wxDC& dc)
         return;
     for (int y = 0; y < editor->scoreMapHeight; ++y) {
         for (int x = 0; x < editor->scoreMapWidth; ++x) {
-            const std::size_t i = static_cast<std::size_t>(x) + static_cast<std::size_t>(y) * editor->scoreMapWidth;
-            if (i >= editor->scoreMap.size())
-                continue;
-            switch (editor->scoreMap[i]) {
+            switch (editor->ScoreRegionAt(x, y)) {
             case SCORE_BLACK_TERRITORY: DrawTerritoryMark(dc, x, y, options.terrBlackColor); break;
             case SCORE_WHITE_TERRITORY: DrawTerritoryMark(dc, x, y, options.terrWhiteColor); break;
             case SCORE_SHARED: DrawTerritoryMark(dc, x, y, options.terrShareColor); break;
@@ -392,7 +369,7 @@ void CBoardDrawer::DrawDeadStones(wxDC& dc)
 void CBoardDrawer::DrawFocus(wxDC& dc)
 {
     const BoardPoint last = editor->lastMove;
-    if (!editor->InBounds(last.x, last.y) || !HoldsStone(editor->GetCell(last.x, last.y)) || options.showMoveNumber)
+    if (!editor->InBounds(last.x, last.y) || editor->StoneAt(last.x, last.y) == STONE_NONE || options.showMoveNumber)
         return;
     DrawMarker(dc, last.x, last.y, false, 6);
 }

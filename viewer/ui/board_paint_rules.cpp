@@ -2,24 +2,6 @@
 
 #include <algorithm>
 
-namespace {
-
-bool HoldsStone(std::uint32_t cell)
-{
-    const int row = static_cast<int>(cell >> 16);
-    return row == PROP_B || row == PROP_W || row == PROP_AB || row == PROP_AW;
-}
-
-const OverlayEntry* OverlayAt(const GoBoard& board, int x, int y)
-{
-    if (x < 0 || y < 0 || x >= board.overlayWidth || y >= board.overlayHeight)
-        return nullptr;
-    const std::size_t i = static_cast<std::size_t>(x) + static_cast<std::size_t>(y) * board.overlayWidth;
-    return i < board.overlay.size() ? &board.overlay[i] : nullptr;
-}
-
-} // namespace
-
 int ShownMoveNumber(const ViewOptions& options, const GoBoard& board, int n)
 {
     if (!options.showMoveNumber || n <= 0)
@@ -47,7 +29,7 @@ std::vector<RECT> GridCutCells(const ViewOptions& options, const GoBoard& board,
     std::vector<RECT> cuts;
     for (int y = 0; y < board.overlayHeight; ++y) {
         for (int x = 0; x < board.overlayWidth; ++x) {
-            const OverlayEntry* entry = OverlayAt(board, x, y);
+            const OverlayEntry* entry = board.OverlayAt(x, y);
             if (!entry)
                 continue;
             const int kind = entry->kind;
@@ -84,8 +66,8 @@ CropArea ComputeCropArea(const ViewOptions& options, const GoBoard& board, const
         RECT used{10000000, 10000000, -10000000, -10000000};
         for (int x = 0; x < cx; ++x) {
             for (int y = 0; y < cy; ++y) {
-                bool counts = HoldsStone(board.GetCell(x, y));
-                if (const OverlayEntry* entry = OverlayAt(board, x, y)) {
+                bool counts = board.StoneAt(x, y) != STONE_NONE;
+                if (const OverlayEntry* entry = board.OverlayAt(x, y)) {
                     if (entry->kind != MARKUP_NONE && entry->kind != MARKUP_NEXT_MOVE && options.showMarkers)
                         counts = true;
                     if (entry->kind == MARKUP_NEXT_MOVE && options.showNextMoves)

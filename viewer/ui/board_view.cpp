@@ -406,7 +406,7 @@ int CVrnView::CursorIdAt(const wxPoint& client) const
     state.thinking = editor->engineThinking;
     state.blackToPlay = editor->blackToPlay;
     state.onBoard = editor->InBounds(p.x, p.y);
-    state.occupied = state.onBoard && (editor->GetCell(p.x, p.y) >> 16) != 0;
+    state.occupied = state.onBoard && editor->StoneAt(p.x, p.y) != STONE_NONE;
     return BoardCursorId(state);
 }
 

@@ -11,6 +11,7 @@
 #include <wx/sizer.h>
 #include <wx/stattext.h>
 
+#include "platform/text_toolkit.h"
 #include "viewer/model/options.h"
 #include "viewer/ui/main_commands.h"
 #include "viewer/ui/main_menu.h"
@@ -81,9 +82,7 @@ std::wstring ToolbarLayoutText(const std::vector<int>& buttons)
 std::vector<int> ParseToolbarLayoutText(std::wstring_view text)
 {
     std::vector<int> buttons;
-    while (!text.empty()) {
-        const std::size_t comma = text.find(L',');
-        const std::wstring_view piece = text.substr(0, comma);
+    for (const std::wstring_view piece : platform::SplitAt(text, L',')) {
         std::string narrow;
         for (wchar_t ch : piece)
             narrow += (ch >= L'0' && ch <= L'9') ? static_cast<char>(ch) : 'x';
@@ -91,9 +90,6 @@ std::vector<int> ParseToolbarLayoutText(std::wstring_view text)
         const auto [end, ec] = std::from_chars(narrow.data(), narrow.data() + narrow.size(), id);
         if (ec == std::errc() && end == narrow.data() + narrow.size() && !narrow.empty())
             buttons.push_back(id);
-        if (comma == std::wstring_view::npos)
-            break;
-        text.remove_prefix(comma + 1);
     }
     return buttons;
 }

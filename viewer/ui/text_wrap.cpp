@@ -2,13 +2,16 @@
 
 #include <algorithm>
 
+#include "platform/text_toolkit.h"
+
 namespace {
 
 constexpr wchar_t kEllipsis = L'\u2026';
 
-bool IsBlank(wchar_t c)
+// Where a line may break and what is dropped at the break: blanks and the ideographic space.
+bool IsWrapBlank(wchar_t c)
 {
-    return c == L' ' || c == L'\t' || c == L'\u3000';
+    return platform::IsBlank(c) || c == L'\u3000';
 }
 
 // The longest prefix of `text` (at least one character) that fits, and where to go on.
@@ -27,11 +30,11 @@ Piece FitLine(std::wstring_view text, int width, const TextMeasure& measure)
         const wchar_t before = text[i - 1];
         const wchar_t at = text[i];
         const bool opportunity =
-            IsBlank(at) || IsBreakableCharacter(before) || (IsBreakableCharacter(at) && !IsBlank(before));
+            IsWrapBlank(at) || IsBreakableCharacter(before) || (IsBreakableCharacter(at) && !IsWrapBlank(before));
         if (!opportunity)
             continue;
         std::size_t end = i;
-        while (end > 0 && IsBlank(text[end - 1]))
+        while (end > 0 && IsWrapBlank(text[end - 1]))
             --end;
         if (end == 0)
             continue;
@@ -41,10 +44,10 @@ Piece FitLine(std::wstring_view text, int width, const TextMeasure& measure)
     }
     if (best > 0) {
         std::size_t end = best;
-        while (end > 0 && IsBlank(text[end - 1]))
+        while (end > 0 && IsWrapBlank(text[end - 1]))
             --end;
         std::size_t next = best;
-        while (next < text.size() && IsBlank(text[next]))
+        while (next < text.size() && IsWrapBlank(text[next]))
             ++next;
         return {end, next};
     }
@@ -95,7 +98,7 @@ std::vector<std::wstring> WrapTextLines(std::wstring_view text, int width, int m
         std::wstring& last = lines.back();
         while (!last.empty() && measure(last + kEllipsis) > width)
             last.pop_back();
-        while (!last.empty() && IsBlank(last.back()))
+        while (!last.empty() && IsWrapBlank(last.back()))
             last.pop_back();
         last += kEllipsis;
     }

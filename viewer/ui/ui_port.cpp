@@ -4,6 +4,7 @@
 #include <wx/richmsgdlg.h>
 #include <wx/textdlg.h>
 
+#include "platform/text_toolkit.h"
 #include "viewer/ui/app_strings.h"
 #include "viewer/ui/command_ids.h"
 
@@ -23,37 +24,6 @@ wxString Caption()
     return wxString(LoadAppString(IDS_APP_TITLE));
 }
 
-std::vector<std::wstring> Split(std::wstring_view text, wchar_t separator)
-{
-    std::vector<std::wstring> pieces;
-    std::size_t start = 0;
-    while (start <= text.size()) {
-        std::size_t end = text.find(separator, start);
-        if (end == std::wstring_view::npos)
-            end = text.size();
-        pieces.emplace_back(text.substr(start, end - start));
-        start = end + 1;
-    }
-    return pieces;
-}
-
-std::wstring Trim(std::wstring_view text)
-{
-    std::size_t first = text.find_first_not_of(L" \t");
-    if (first == std::wstring_view::npos)
-        return {};
-    std::size_t last = text.find_last_not_of(L" \t");
-    return std::wstring(text.substr(first, last - first + 1));
-}
-
-std::wstring AsciiUpper(std::wstring text)
-{
-    for (wchar_t& c : text)
-        if (c >= L'a' && c <= L'z')
-            c = static_cast<wchar_t>(c - L'a' + L'A');
-    return text;
-}
-
 } // namespace
 
 IUiPort& UiPort()
@@ -69,17 +39,17 @@ void SetUiPort(IUiPort* port)
 
 std::wstring ToWxFileFilter(std::wstring_view filter)
 {
-    std::vector<std::wstring> parts = Split(filter, L'|');
+    std::vector<std::wstring_view> parts = platform::SplitAt(filter, L'|');
     while (!parts.empty() && parts.back().empty())
         parts.pop_back();
     std::wstring out;
     for (std::size_t i = 0; i + 1 < parts.size(); i += 2) {
         std::vector<std::wstring> patterns;
-        for (const std::wstring& raw : Split(parts[i + 1], L';')) {
-            std::wstring pattern = Trim(raw);
+        for (const std::wstring_view raw : platform::SplitAt(parts[i + 1], L';')) {
+            std::wstring pattern(platform::Trim(raw, L" \t"));
             if (pattern == L"*.*")
                 pattern = L"*";
-            for (const std::wstring& p : {pattern, AsciiUpper(pattern)})
+            for (const std::wstring& p : {pattern, platform::AsciiUpper(pattern)})
                 if (!p.empty() && std::find(patterns.begin(), patterns.end(), p) == patterns.end())
                     patterns.push_back(p);
         }

@@ -4,6 +4,7 @@
 #include "platform/utf_convert.h"
 #include "viewer/model/options.h"
 #include "viewer/model/record_file.h"
+#include "viewer/model/sgf_writer.h"
 #include "viewer/ui/app_strings.h"
 #include "viewer/ui/command_ids.h"
 #include "viewer/ui/shell_globals.h"
@@ -178,7 +179,7 @@ void CVrnDoc::Serialize(CArchive& archive)
     archive.Flush();
     if (archive.IsStoring() && theEditor && theEditor->root) {
         std::string bytes;
-        theEditor->root->WriteSgf(bytes);
+        WriteSgf(*theEditor->root, bytes);
         archive.Write(bytes);
     }
 }

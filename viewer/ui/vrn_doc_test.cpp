@@ -7,6 +7,7 @@
 
 #include "platform/file_system.h"
 #include "platform/utf_convert.h"
+#include "viewer/model/sgf_writer.h"
 #include "viewer/ui/command_ids.h"
 #include "viewer/ui/main_frame.h"
 #include "viewer/ui/shell_test_support.h"
@@ -143,7 +144,7 @@ TEST_F(AppTest, SaveWritesTheRecordsSgfInPlace)
     theEditor->root->nodes[0]->AddTextProperty(PROP_C, L"edited");
     theEditor->modified = true;
     std::string expected;
-    theEditor->root->WriteSgf(expected);
+    WriteSgf(*theEditor->root, expected);
 
     Command(ID_FILE_SAVE);
     EXPECT_TRUE(port.savePrompts.empty());
@@ -196,7 +197,7 @@ TEST_F(AppTest, SaveProposesAnSgfNameForOtherFormatsAndUntitled)
     port.saveAnswers.push_back(Wide(recordDir + "/game.sgf"));
     Command(ID_FILE_SAVE);
     std::string expected;
-    theEditor->root->WriteSgf(expected);
+    WriteSgf(*theEditor->root, expected);
     EXPECT_EQ(ReadBytes(recordDir + "/game.sgf"), expected);
     EXPECT_EQ(theDoc->GetPathName(), Wide(recordDir + "/game.sgf"));
     EXPECT_EQ(theDoc->GetTitle(), L"game.sgf");

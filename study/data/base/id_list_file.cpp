@@ -7,6 +7,7 @@
 #include <string>
 
 #include "platform/file_system.h"
+#include "platform/text_toolkit.h"
 
 namespace {
 
@@ -15,20 +16,10 @@ constexpr std::size_t kLinePiece = 1023;
 // Ten million ids at most eleven bytes each, with room for ranges and blank lines.
 constexpr std::uint64_t kMaxFileBytes = 256u << 20;
 
-bool IsBlank(char c)
-{
-    return c == ' ' || c == '\t' || c == '\n' || c == '\v' || c == '\f' || c == '\r';
-}
-
-bool IsDigit(char c)
-{
-    return c >= '0' && c <= '9';
-}
-
 // A decimal number as a scan for one int takes it: blanks, a sign, digits. Advances `at`.
 std::optional<int> ScanInt(std::string_view line, std::size_t& at)
 {
-    while (at < line.size() && IsBlank(line[at]))
+    while (at < line.size() && platform::IsSpace(line[at]))
         ++at;
     const char* begin = line.data() + at;
     const char* end = line.data() + line.size();
@@ -52,7 +43,7 @@ std::optional<IdRange> ParseIdLine(std::string_view line)
 {
     if (line.empty())
         return std::nullopt;
-    if (IsDigit(line[0])) {
+    if (platform::IsDigit(line[0])) {
         std::size_t at = 0;
         const auto id = ScanInt(line, at);
         if (!id)

@@ -3,44 +3,14 @@
 #include <algorithm>
 
 #include "platform/file_system.h"
+#include "platform/text_toolkit.h"
+#include "platform/utf_convert.h"
 
 namespace {
 
 bool IsSeparatorByte(char c)
 {
     return c == '\\' || c == '/';
-}
-
-// Structure only: enough to tell UTF-8 from double-byte code-page text, in which a "\" byte may
-// follow a lead byte. In UTF-8 no byte of a longer character is below 0x80.
-bool IsUtf8(std::string_view text)
-{
-    for (std::size_t i = 0; i < text.size();) {
-        const auto lead = static_cast<unsigned char>(text[i]);
-        std::size_t extra = 0;
-        if (lead < 0x80)
-            extra = 0;
-        else if (lead >= 0xC2 && lead <= 0xDF)
-            extra = 1;
-        else if (lead >= 0xE0 && lead <= 0xEF)
-            extra = 2;
-        else if (lead >= 0xF0 && lead <= 0xF4)
-            extra = 3;
-        else
-            return false;
-        if (i + extra >= text.size() && extra > 0)
-            return false;
-        for (std::size_t k = 1; k <= extra; ++k)
-            if ((static_cast<unsigned char>(text[i + k]) & 0xC0) != 0x80)
-                return false;
-        i += extra + 1;
-    }
-    return true;
-}
-
-char LowerAscii(char c)
-{
-    return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c;
 }
 
 // "*" any run, "?" any one byte; ASCII letters without regard to case.
@@ -54,7 +24,8 @@ bool MatchesWildcard(std::string_view pattern, std::string_view name)
         if (p < pattern.size() && pattern[p] == '*') {
             starAt = p++;
             resumeAt = n;
-        } else if (p < pattern.size() && (pattern[p] == '?' || LowerAscii(pattern[p]) == LowerAscii(name[n]))) {
+        } else if (p < pattern.size() &&
+                   (pattern[p] == '?' || platform::ToAsciiLower(pattern[p]) == platform::ToAsciiLower(name[n]))) {
             ++p;
             ++n;
         } else if (starAt != std::string_view::npos) {
@@ -87,7 +58,9 @@ bool HasWildcard(std::string_view text)
 std::vector<std::size_t> PathSeparatorPositions(std::string_view path)
 {
     std::vector<std::size_t> positions;
-    const bool utf8 = IsUtf8(path);
+    // In UTF-8 no byte of a longer character is below 0x80; in double-byte text a "\\" byte may
+    // follow a lead byte.
+    const bool utf8 = platform::utf::IsValidUtf8(path);
     for (std::size_t i = 0; i < path.size(); ++i) {
         if (!utf8 && static_cast<unsigned char>(path[i]) >= 0x80) {
             ++i; // the trail byte of a double-byte character is never a separator

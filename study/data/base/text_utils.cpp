@@ -4,10 +4,11 @@
 #include <cstring>
 
 #include "platform/file_system.h"
+#include "platform/text_toolkit.h"
 
 int HasHighBitChar(std::string_view text)
 {
-    return std::any_of(text.begin(), text.end(), [](char c) { return static_cast<unsigned char>(c) >= 0x80; }) ? 1 : 0;
+    return platform::IsAscii(text) ? 0 : 1;
 }
 
 int CopyTextBounded(char* destination, std::size_t size, std::string_view source)

@@ -5,6 +5,7 @@
 #include <cstring>
 #include <ctime>
 
+#include "platform/text_toolkit.h"
 #include "study/data/base/id_list_file.h"
 #include "study/data/base/program_paths.h"
 #include "study/data/base/text_utils.h"
@@ -155,12 +156,7 @@ bool IsPlainEntryName(std::string_view name)
 
 bool HasSqlExtension(std::string_view name)
 {
-    if (name.size() < 4)
-        return false;
-    std::string tail(name.substr(name.size() - 4));
-    std::transform(tail.begin(), tail.end(), tail.begin(),
-                   [](char c) { return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c; });
-    return tail == ".sql";
+    return name.size() >= 4 && platform::EqualsNoCase(name.substr(name.size() - 4), ".sql");
 }
 
 void StoreInt(char* at, std::int32_t value)
@@ -635,12 +631,12 @@ int CGameLibrary::QueryPlayers(std::string_view sql, char letter, std::vector<Pl
     CRecordset rs(database);
     if (!SqlOpenRecordset(rs, sql))
         return 0;
-    auto upper = [](char c) { return c >= 'a' && c <= 'z' ? static_cast<char>(c - 'a' + 'A') : c; };
     try {
         while (!rs.IsEOF()) {
             PlayerRecord player;
             ReadPlayerFields(rs, player);
-            if (letter == 0 || upper(NameInitial(FieldView(player.Name, sizeof player.Name))) == upper(letter))
+            if (letter == 0 || platform::ToAsciiUpper(NameInitial(FieldView(player.Name, sizeof player.Name))) ==
+                                   platform::ToAsciiUpper(letter))
                 players.push_back(player);
             rs.MoveNext();
         }
@@ -693,13 +689,8 @@ char NameInitial(std::string_view name)
     if (name.empty())
         return 0;
     const auto first = static_cast<unsigned char>(name[0]);
-    if (first < 0x80) {
-        if (first >= 'a' && first <= 'z')
-            return static_cast<char>(first - 'a' + 'A');
-        if (first >= 'A' && first <= 'Z')
-            return static_cast<char>(first);
-        return 0;
-    }
+    if (first < 0x80)
+        return platform::IsAsciiLetter(first) ? static_cast<char>(platform::ToAsciiUpper(first)) : 0;
     if (name.size() < 2)
         return 0;
     const unsigned code = first * 256u + static_cast<unsigned char>(name[1]);

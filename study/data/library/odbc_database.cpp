@@ -1,6 +1,8 @@
 #include "study/data/library/odbc_database.h"
 
 #include "platform/file_system.h"
+#include "platform/text_format.h"
+#include "platform/text_toolkit.h"
 #include "study/data/base/log_file.h"
 #include "study/data/library/sql_dialect.h"
 #include "study/data/library/sql_read_gate.h"
@@ -8,7 +10,6 @@
 #include <sql.h>
 #include <sqlext.h>
 
-#include <charconv>
 #include <cstring>
 #include <filesystem>
 #include <mutex>
@@ -416,23 +417,7 @@ const std::string& CRecordset::GetFieldName(int index) const
 int CRecordset::GetFieldIndex(std::string_view name) const
 {
     for (std::size_t i = 0; i < names_.size(); ++i) {
-        const std::string& n = names_[i];
-        if (n.size() != name.size()) {
-            continue;
-        }
-        bool same = true;
-        for (std::size_t k = 0; k < n.size() && same; ++k) {
-            char a = n[k];
-            char b = name[k];
-            if (a >= 'a' && a <= 'z') {
-                a = static_cast<char>(a - 'a' + 'A');
-            }
-            if (b >= 'a' && b <= 'z') {
-                b = static_cast<char>(b - 'a' + 'A');
-            }
-            same = a == b;
-        }
-        if (same) {
+        if (platform::EqualsNoCase(names_[i], name)) {
             return static_cast<int>(i);
         }
     }
@@ -665,168 +650,10 @@ int SqlSelectTextList(CDatabase& db, std::string_view sql, std::vector<std::stri
 
 int SqlTextToInt(std::string_view text)
 {
-    std::size_t i = 0;
-    while (i < text.size() && (text[i] == ' ' || text[i] == '\t' || text[i] == '\n' || text[i] == '\r')) {
-        ++i;
-    }
-    bool negative = false;
-    if (i < text.size() && (text[i] == '-' || text[i] == '+')) {
-        negative = text[i] == '-';
-        ++i;
-    }
-    std::uint32_t value = 0;
-    for (; i < text.size() && text[i] >= '0' && text[i] <= '9'; ++i) {
-        value = value * 10u + static_cast<std::uint32_t>(text[i] - '0');
-    }
-    if (negative) {
-        value = 0u - value;
-    }
-    return static_cast<int>(value);
+    return platform::ReadIntWrapping(text);
 }
-
-namespace {
-
-struct Spec {
-    bool left = false;
-    bool zero = false;
-    int width = 0;
-    int precision = -1;
-    char conversion = 0;
-};
-
-void Pad(std::string& out, std::string_view body, const Spec& spec)
-{
-    const std::size_t width = spec.width > 0 ? static_cast<std::size_t>(spec.width) : 0;
-    if (body.size() >= width) {
-        out += body;
-        return;
-    }
-    const std::size_t fill = width - body.size();
-    if (spec.left) {
-        out += body;
-        out.append(fill, ' ');
-    } else if (spec.zero && spec.conversion != 's') {
-        std::size_t sign = !body.empty() && (body[0] == '-' || body[0] == '+') ? 1 : 0;
-        out += body.substr(0, sign);
-        out.append(fill, '0');
-        out += body.substr(sign);
-    } else {
-        out.append(fill, ' ');
-        out += body;
-    }
-}
-
-std::string Number(long long v)
-{
-    char buf[32];
-    const auto r = std::to_chars(buf, buf + sizeof buf, v);
-    return std::string(buf, r.ptr);
-}
-
-std::string Number(unsigned long long v)
-{
-    char buf[32];
-    const auto r = std::to_chars(buf, buf + sizeof buf, v);
-    return std::string(buf, r.ptr);
-}
-
-std::string Fixed(double v, int precision)
-{
-    char buf[512];
-    const auto r = std::to_chars(buf, buf + sizeof buf, v, std::chars_format::fixed, precision < 0 ? 6 : precision);
-    if (r.ec != std::errc()) {
-        return "0";
-    }
-    return std::string(buf, r.ptr);
-}
-
-} // namespace
 
 std::string SqlFormat(std::string_view format, std::initializer_list<SqlArg> args)
 {
-    std::string out;
-    out.reserve(format.size() + 32);
-    auto next = args.begin();
-    std::size_t i = 0;
-    while (i < format.size()) {
-        const char c = format[i];
-        if (c != '%') {
-            out += c;
-            ++i;
-            continue;
-        }
-        if (i + 1 < format.size() && format[i + 1] == '%') {
-            out += '%';
-            i += 2;
-            continue;
-        }
-        const std::size_t start = i++;
-        Spec spec;
-        for (; i < format.size() && (format[i] == '-' || format[i] == '0'); ++i) {
-            (format[i] == '-' ? spec.left : spec.zero) = true;
-        }
-        for (; i < format.size() && format[i] >= '0' && format[i] <= '9' && spec.width < 1000; ++i) {
-            spec.width = spec.width * 10 + (format[i] - '0');
-        }
-        if (i < format.size() && format[i] == '.') {
-            spec.precision = 0;
-            for (++i; i < format.size() && format[i] >= '0' && format[i] <= '9' && spec.precision < 100; ++i) {
-                spec.precision = spec.precision * 10 + (format[i] - '0');
-            }
-        }
-        spec.conversion = i < format.size() ? format[i] : 0;
-        const std::string_view whole = format.substr(start, i < format.size() ? i + 1 - start : i - start);
-        if (i < format.size()) {
-            ++i;
-        }
-        if (next == args.end()) {
-            out += whole;
-            continue;
-        }
-        const SqlArg& arg = *next;
-        std::string body;
-        bool fits = true;
-        switch (spec.conversion) {
-        case 'd':
-        case 'i':
-            if (const auto* n = std::get_if<long long>(&arg)) {
-                body = Number(*n);
-            } else {
-                fits = false;
-            }
-            break;
-        case 'u':
-            if (const auto* n = std::get_if<long long>(&arg)) {
-                body = Number(static_cast<unsigned long long>(static_cast<unsigned int>(*n)));
-            } else {
-                fits = false;
-            }
-            break;
-        case 'f':
-            if (const auto* d = std::get_if<double>(&arg)) {
-                body = Fixed(*d, spec.precision);
-            } else if (const auto* n = std::get_if<long long>(&arg)) {
-                body = Fixed(static_cast<double>(*n), spec.precision);
-            } else {
-                fits = false;
-            }
-            break;
-        case 's':
-            if (const auto* s = std::get_if<std::string_view>(&arg)) {
-                body = spec.precision >= 0 ? std::string(s->substr(0, static_cast<std::size_t>(spec.precision)))
-                                           : std::string(*s);
-            } else {
-                fits = false;
-            }
-            break;
-        default: fits = false;
-        }
-        ++next;
-        if (!fits) {
-            out += whole;
-            continue;
-        }
-        Pad(out, body, spec);
-    }
-    return out;
+    return platform::FormatText<char>(format, args);
 }

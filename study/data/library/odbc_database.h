@@ -11,8 +11,9 @@
 #include <set>
 #include <string>
 #include <string_view>
-#include <variant>
 #include <vector>
+
+#include "platform/text_format.h"
 
 class CRecordset;
 class SqlReadGate;
@@ -153,9 +154,9 @@ int SqlSelectTextList(CDatabase& db, std::string_view sql, std::vector<std::stri
 // there are none. The value is taken modulo 2^32 as a signed 32-bit number.
 int SqlTextToInt(std::string_view text);
 
-// Builds a statement from a printf-style format without the locale: %d %i %u %s %f with the flags
-// "-" and "0", a width and a precision, and %%. Texts are put in as given: callers escape what
-// stands between quotes. A conversion whose argument is missing or of another kind is written as it
-// stands (the argument is used up).
-using SqlArg = std::variant<long long, double, std::string_view>;
+// Builds a statement from a printf-style format without the locale, through the one formatter
+// (platform::FormatText). Texts are put in as given: callers escape what stands between quotes. A
+// conversion whose argument is missing or of another kind is written as it stands (the argument is
+// used up).
+using SqlArg = platform::BasicFormatArg<char>;
 std::string SqlFormat(std::string_view format, std::initializer_list<SqlArg> args);

@@ -3,6 +3,8 @@
 #include <cstddef>
 #include <vector>
 
+#include "platform/text_toolkit.h"
+
 namespace {
 
 enum class TokenKind { Space, Word, Text, Name, Other };
@@ -18,11 +20,6 @@ bool IsWordByte(unsigned char c)
     return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9') || c == '_' || c >= 0x80;
 }
 
-bool IsSpaceByte(unsigned char c)
-{
-    return c == ' ' || c == '\t' || c == '\r' || c == '\n' || c == '\f' || c == '\v';
-}
-
 // Splits a statement into words, text literals, quoted names, blanks (comments included) and
 // single other bytes. An unterminated literal or comment runs to the end.
 std::vector<Token> Tokenize(std::string_view sql)
@@ -33,8 +30,8 @@ std::vector<Token> Tokenize(std::string_view sql)
     while (i < n) {
         const std::size_t start = i;
         const auto c = static_cast<unsigned char>(sql[i]);
-        if (IsSpaceByte(c)) {
-            while (i < n && IsSpaceByte(static_cast<unsigned char>(sql[i]))) {
+        if (platform::IsSpace(c)) {
+            while (i < n && platform::IsSpace(static_cast<unsigned char>(sql[i]))) {
                 ++i;
             }
             tokens.push_back({TokenKind::Space, start, i});
@@ -79,27 +76,6 @@ std::vector<Token> Tokenize(std::string_view sql)
     return tokens;
 }
 
-bool EqualsNoCase(std::string_view a, std::string_view b)
-{
-    if (a.size() != b.size()) {
-        return false;
-    }
-    for (std::size_t i = 0; i < a.size(); ++i) {
-        char x = a[i];
-        char y = b[i];
-        if (x >= 'a' && x <= 'z') {
-            x = static_cast<char>(x - 'a' + 'A');
-        }
-        if (y >= 'a' && y <= 'z') {
-            y = static_cast<char>(y - 'a' + 'A');
-        }
-        if (x != y) {
-            return false;
-        }
-    }
-    return true;
-}
-
 bool IsAllDigits(std::string_view s)
 {
     if (s.empty()) {
@@ -141,7 +117,7 @@ private:
 
     bool IsWord(std::size_t i, std::string_view word) const
     {
-        return i < tokens_.size() && tokens_[i].kind == TokenKind::Word && EqualsNoCase(Text(i), word);
+        return i < tokens_.size() && tokens_[i].kind == TokenKind::Word && platform::EqualsNoCase(Text(i), word);
     }
 
     // Index of the next token after i that is not blank, or the token count.

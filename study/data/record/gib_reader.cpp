@@ -6,26 +6,13 @@
 #include <optional>
 
 #include "platform/file_system.h"
+#include "platform/text_toolkit.h"
 #include "study/data/record/gb_keywords.h"
 
 namespace {
 
 // Lines are read in pieces of at most this many bytes, a longer line giving several pieces.
 constexpr std::size_t kLinePiece = 899;
-
-std::vector<std::string_view> Split(std::string_view text, std::string_view separators)
-{
-    std::vector<std::string_view> pieces;
-    std::size_t start = 0;
-    while (start < text.size()) {
-        const std::size_t end = text.find_first_of(separators, start);
-        const std::size_t stop = end == std::string_view::npos ? text.size() : end;
-        if (stop > start)
-            pieces.push_back(text.substr(start, stop - start));
-        start = stop + 1;
-    }
-    return pieces;
-}
 
 bool ParseInt(std::string_view text, int& value)
 {
@@ -95,7 +82,7 @@ bool CGibReader::ReadBytes(std::string_view bytes)
 
 void CGibReader::ReadHeaderLine(std::string_view line)
 {
-    const std::vector<std::string_view> pieces = Split(line.substr(2), "=\\]\r\n");
+    const std::vector<std::string_view> pieces = platform::SplitTokenViews(line.substr(2), "=\\]\r\n");
     if (pieces.size() < 2)
         return;
     keys.emplace_back(pieces[0]);
@@ -104,7 +91,7 @@ void CGibReader::ReadHeaderLine(std::string_view line)
 
 void CGibReader::ReadMoveLine(std::string_view line)
 {
-    const std::vector<std::string_view> pieces = Split(line.substr(4), " \t\r\n");
+    const std::vector<std::string_view> pieces = platform::SplitTokenViews(line.substr(4), " \t\r\n");
     if (pieces.size() < 5)
         return;
     int colour = 0;

@@ -10,6 +10,7 @@
 #include <utility>
 #include <vector>
 
+#include "platform/text_toolkit.h"
 #include "study/data/record/gb_keywords.h"
 
 namespace {
@@ -24,35 +25,9 @@ struct MarkProperty {
 };
 constexpr MarkProperty kMarkProperties[] = {{"TR", 3}, {"CR", 0}, {"SQ", 2}, {"MA", 1}};
 
-bool IsBlank(char c)
-{
-    return c == ' ' || c == '\t' || c == '\n' || c == '\r' || c == '\v' || c == '\f';
-}
-
-std::string_view Trim(std::string_view text)
-{
-    while (!text.empty() && IsBlank(text.front()))
-        text.remove_prefix(1);
-    while (!text.empty() && IsBlank(text.back()))
-        text.remove_suffix(1);
-    return text;
-}
-
-std::vector<std::string_view> SplitAtColon(std::string_view text)
-{
-    std::vector<std::string_view> pieces;
-    for (;;) {
-        const std::size_t colon = text.find(':');
-        pieces.push_back(text.substr(0, colon));
-        if (colon == std::string_view::npos)
-            return pieces;
-        text.remove_prefix(colon + 1);
-    }
-}
-
 bool ParseWholeInt(std::string_view text, int& value)
 {
-    text = Trim(text);
+    text = platform::Trim(text);
     if (!text.empty() && text.front() == '+')
         text.remove_prefix(1);
     if (text.empty())
@@ -72,7 +47,7 @@ bool ParseWholeInt(std::string_view text, int& value)
 // The decimal number at the start of the text, 0 when there is none; never the locale's form.
 double ParseDecimal(std::string_view text)
 {
-    text = Trim(text);
+    text = platform::Trim(text);
     if (!text.empty() && text.front() == '+')
         text.remove_prefix(1);
     double value = 0.0;
@@ -108,7 +83,7 @@ char LetterOf(int coordinate)
 // The point index of a value of exactly two letters (after trimming); -1 otherwise or off the board.
 int PointOf(std::string_view value, const CBoardSize& size)
 {
-    value = Trim(value);
+    value = platform::Trim(value);
     if (value.size() != 2)
         return -1;
     const int x = CoordinateOf(value[0]);
@@ -180,16 +155,7 @@ void SetPoints(CSgfNode& node, std::string_view ident, const std::vector<int>& p
 
 bool StartsWithNoCase(std::string_view text, std::string_view prefix)
 {
-    if (text.size() < prefix.size())
-        return false;
-    for (std::size_t i = 0; i < prefix.size(); ++i) {
-        char c = text[i];
-        if (c >= 'a' && c <= 'z')
-            c = static_cast<char>(c - 'a' + 'A');
-        if (c != prefix[i])
-            return false;
-    }
-    return true;
+    return text.size() >= prefix.size() && platform::EqualsNoCase(text.substr(0, prefix.size()), prefix);
 }
 
 void ApplyRuleFromKomi(CGameInfo& info)
@@ -241,14 +207,14 @@ int SgfResultTypeOfText(std::string_view text)
 int SgfResultType(const CSgfNode& root)
 {
     const CSgfProperty* result = root.FindProperty("RE");
-    return result ? SgfResultTypeOfText(Trim(result->Value())) : -1;
+    return result ? SgfResultTypeOfText(platform::Trim(result->Value())) : -1;
 }
 
 void GameInfoFromSgfRoot(const CSgfNode& root, CGameInfo& info)
 {
     info.Clear();
     if (const CSgfProperty* sz = root.FindProperty("SZ")) {
-        const std::vector<std::string_view> pieces = SplitAtColon(sz->Value());
+        const std::vector<std::string_view> pieces = platform::SplitAt(sz->Value(), ':');
         int width = 0;
         int height = 0;
         if (pieces.size() == 1 && ParseWholeInt(pieces[0], width)) {
@@ -259,7 +225,7 @@ void GameInfoFromSgfRoot(const CSgfNode& root, CGameInfo& info)
         }
     }
     if (const CSgfProperty* re = root.FindProperty("RE")) {
-        info.Result = Trim(re->Value());
+        info.Result = platform::Trim(re->Value());
         info.ResultType = static_cast<std::int16_t>(SgfResultTypeOfText(info.Result));
     }
     if (const CSgfProperty* ru = root.FindProperty("RU")) {
@@ -328,7 +294,7 @@ void GameNodeFromSgfNode(const CSgfNode& sgfNode, const CBoardSize& size, CGameN
     node.Labels.clear();
     if (const CSgfProperty* labels = sgfNode.FindProperty("LB")) {
         for (int i = 0; i < labels->ValueCount(); ++i) {
-            const std::vector<std::string_view> pieces = SplitAtColon(labels->ValueAt(i));
+            const std::vector<std::string_view> pieces = platform::SplitAt(labels->ValueAt(i), ':');
             if (pieces.size() != 2 || pieces[1].size() > 4)
                 continue;
             const int pos = PointOf(pieces[0], size);

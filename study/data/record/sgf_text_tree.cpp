@@ -5,6 +5,8 @@
 
 #include "platform/codepage.h"
 #include "platform/file_system.h"
+#include "platform/text_toolkit.h"
+#include "platform/utf_convert.h"
 
 CSgfProperty::CSgfProperty(const CSgfProperty& other) : ident_(other.ident_), value_(other.value_)
 {
@@ -133,63 +135,10 @@ namespace {
 
 constexpr std::string_view kUtf8Bom = "\xEF\xBB\xBF";
 
-// Valid UTF-8 (no overlong forms, no surrogates, nothing above U+10FFFF) holding at least one
-// multi-byte character. GB and BIG5 text practically never passes.
+// Valid UTF-8 holding at least one multi-byte character. GB and BIG5 text practically never passes.
 bool IsMultibyteUtf8(std::string_view bytes)
 {
-    bool multibyte = false;
-    std::size_t i = 0;
-    while (i < bytes.size()) {
-        const auto lead = static_cast<unsigned char>(bytes[i]);
-        if (lead < 0x80) {
-            ++i;
-            continue;
-        }
-        std::size_t length = 0;
-        unsigned char low = 0x80;
-        unsigned char high = 0xBF;
-        if (lead >= 0xC2 && lead <= 0xDF) {
-            length = 2;
-        } else if (lead >= 0xE0 && lead <= 0xEF) {
-            length = 3;
-            if (lead == 0xE0)
-                low = 0xA0;
-            else if (lead == 0xED)
-                high = 0x9F;
-        } else if (lead >= 0xF0 && lead <= 0xF4) {
-            length = 4;
-            if (lead == 0xF0)
-                low = 0x90;
-            else if (lead == 0xF4)
-                high = 0x8F;
-        } else {
-            return false;
-        }
-        if (i + length > bytes.size())
-            return false;
-        for (std::size_t k = 1; k < length; ++k) {
-            const auto next = static_cast<unsigned char>(bytes[i + k]);
-            if (next < (k == 1 ? low : 0x80) || next > (k == 1 ? high : 0xBF))
-                return false;
-        }
-        multibyte = true;
-        i += length;
-    }
-    return multibyte;
-}
-
-bool HasHighByte(std::string_view text)
-{
-    for (char c : text) {
-        if (static_cast<unsigned char>(c) >= 0x80)
-            return true;
-    }
-    return false;
-}
-
-bool IsBlank(int c)
-{
-    return c == ' ' || c == '\t' || c == '\n' || c == '\v' || c == '\f' || c == '\r';
+    return !platform::IsAscii(bytes) && platform::utf::IsValidUtf8(bytes);
 }
 
 // The grammar over one file's bytes. Characters are single bytes, or in double-byte text a byte of
@@ -271,7 +220,7 @@ private:
     int NextSkipping()
     {
         int c = NextRaw();
-        while (IsBlank(c))
+        while (platform::IsSpace(c))
             c = NextRaw();
         return c;
     }
@@ -382,7 +331,7 @@ private:
             }
             Append(value, c);
         }
-        if (utf8_ && HasHighByte(value))
+        if (utf8_ && !platform::IsAscii(value))
             value = platform::WideToBytes(platform::BytesToWide(value, 65001), 936);
         return true;
     }

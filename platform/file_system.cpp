@@ -9,6 +9,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <ctime>
 #include <dirent.h>
 #include <fcntl.h>
 #include <limits.h>
@@ -86,6 +87,37 @@ bool WriteAll(int fd, std::string_view bytes)
         bytes.remove_prefix(static_cast<std::size_t>(n));
     }
     return true;
+}
+
+// Temporary files younger than this may belong to a save still running, in this or another process.
+constexpr time_t kLeftoverAge = 60;
+
+// Removes the folder's temporary files that are older than a minute and whose names are `prefix`
+// and `tail` more characters (at least `tail` when `exact` is false); regular files only, never
+// through a link.
+int RemoveOldTemporaryFiles(const std::string& folder, std::string_view prefix, std::size_t tail, bool exact)
+{
+    DIR* dir = ::opendir(folder.empty() ? "." : folder.c_str());
+    if (!dir)
+        return 0;
+    const int dfd = ::dirfd(dir);
+    const time_t now = ::time(nullptr);
+    int removed = 0;
+    while (dirent* e = ::readdir(dir)) {
+        const std::string_view name = e->d_name;
+        if (name.substr(0, prefix.size()) != prefix || name.size() < prefix.size() + tail ||
+            (exact && name.size() != prefix.size() + tail))
+            continue;
+        struct stat st {};
+        if (::fstatat(dfd, e->d_name, &st, AT_SYMLINK_NOFOLLOW) != 0 || !S_ISREG(st.st_mode))
+            continue;
+        if (now - st.st_mtime < kLeftoverAge)
+            continue;
+        if (::unlinkat(dfd, e->d_name, 0) == 0)
+            ++removed;
+    }
+    ::closedir(dir);
+    return removed;
 }
 
 } // namespace
@@ -301,6 +333,12 @@ std::vector<FolderEntry> ListFolder(std::string_view path)
     return entries;
 }
 
+int RemoveLeftoverTemporaryFiles(std::string_view folder)
+{
+    // A name, the ".", and the six characters mkostemp adds.
+    return RemoveOldTemporaryFiles(WithTrailingSlash(Normalise(folder)), kTemporaryFilePrefix, 8, false);
+}
+
 bool WriteFileAtomically(std::string_view path, std::string_view bytes)
 {
     std::string target = Normalise(path);
@@ -321,7 +359,9 @@ bool WriteFileAtomically(std::string_view path, std::string_view bytes)
     std::string folder = slash == std::string::npos ? std::string() : target.substr(0, slash + 1);
     std::string name = slash == std::string::npos ? target : target.substr(slash + 1);
     // Kept short enough that a long target name still leaves room for the temporary one.
-    std::string temp = folder + "." + name.substr(0, 200) + ".XXXXXX";
+    const std::string tempName = std::string(kTemporaryFilePrefix) + name.substr(0, 200) + ".";
+    RemoveOldTemporaryFiles(folder, tempName, 6, true); // what mkostemp adds
+    std::string temp = folder + tempName + "XXXXXX";
 
     int fd = ::mkostemp(temp.data(), O_CLOEXEC);
     if (fd < 0)

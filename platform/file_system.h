@@ -53,7 +53,13 @@ struct FolderEntry {
 std::vector<FolderEntry> ListFolder(std::string_view path);
 
 // Writes `bytes` to a temporary file in the target's folder, flushes it and renames it over the target.
-// On any failure the old file is untouched and the result is false.
+// On any failure the old file is untouched and the result is false. The temporary file is named
+// kTemporaryFilePrefix + the target's name + "." + six characters; the temporary files a killed
+// save of the same target left behind, older than a minute, are removed first.
 bool WriteFileAtomically(std::string_view path, std::string_view bytes);
+inline constexpr std::string_view kTemporaryFilePrefix = ".brisvane-save.";
+// Removes the temporary files of killed saves (any target) older than a minute from a folder that
+// belongs to the program; the number removed. Newer ones may belong to a save still running.
+int RemoveLeftoverTemporaryFiles(std::string_view folder);
 
 } // namespace platform

@@ -681,6 +681,12 @@ void SettingsStore::Reload()
     impl_->Load();
 }
 
+std::string SettingsStore::FilePath() const
+{
+    std::lock_guard lock(impl_->mutex);
+    return impl_->path;
+}
+
 bool SettingsStore::KeyExists(std::wstring_view keyPath) const
 {
     std::lock_guard lock(impl_->mutex);

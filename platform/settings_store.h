@@ -66,6 +66,8 @@ public:
 
     // Reloads from the file (used after the environment changes in tests).
     void Reload();
+    // The file the store is kept in.
+    std::string FilePath() const;
 
 private:
     struct Impl;

@@ -107,6 +107,10 @@ bool CVrnApp::InitInstance(const std::vector<std::wstring>& args)
     FreeImage_Initialise(FALSE);
     imageLibraryStarted_ = true;
     SetMessagePort(&messagePort_);
+    // Saves killed half-way leave their temporary files in the folders the program writes to.
+    const std::string storeFile = platform::SettingsStore::User().FilePath();
+    platform::RemoveLeftoverTemporaryFiles(platform::ProgramFolder());
+    platform::RemoveLeftoverTemporaryFiles(storeFile.substr(0, storeFile.find_last_of('/') + 1));
     // Settings changed during one turn of the event loop are written together, once.
     platform::SettingsStore::User().SetWriteScheduler([](std::function<void()> write) {
         if (wxTheApp)

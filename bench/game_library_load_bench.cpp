@@ -6,68 +6,31 @@
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
-#include <cstdio>
-#include <cstdlib>
-#include <fcntl.h>
 #include <filesystem>
-#include <spawn.h>
 #include <string>
-#include <sys/wait.h>
-#include <unistd.h>
 #include <vector>
 
+#include "bench/bench_process.h"
 #include "study/data/library/game_library.h"
 #include "study/data/library/game_library_staging.h"
 #include "study/data/library/odbc_database.h"
 #include "study/data/record/game_record.h"
 #include "study/data/record/sgf_game_record.h"
 
-extern char** environ;
-
 namespace {
 
+using bench_process::Run;
+
 constexpr int kRows = 100000;
-
-// Runs a program with stdin and stdout redirected; true when it exits with 0.
-bool Run(std::vector<std::string> args, const std::string& input, const std::string& output)
-{
-    posix_spawn_file_actions_t actions;
-    posix_spawn_file_actions_init(&actions);
-    if (!input.empty())
-        posix_spawn_file_actions_addopen(&actions, 0, input.c_str(), O_RDONLY, 0);
-    posix_spawn_file_actions_addopen(&actions, 1, output.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
-    std::vector<char*> argv;
-    for (auto& arg : args)
-        argv.push_back(arg.data());
-    argv.push_back(nullptr);
-    pid_t pid = 0;
-    const int spawned = posix_spawnp(&pid, argv[0], &actions, nullptr, argv.data(), environ);
-    posix_spawn_file_actions_destroy(&actions);
-    int status = 0;
-    return spawned == 0 && waitpid(pid, &status, 0) == pid && WIFEXITED(status) && WEXITSTATUS(status) == 0;
-}
-
-// The temporary folder of the library, removed at exit.
-struct BenchFolder {
-    std::string path;
-    ~BenchFolder()
-    {
-        std::error_code ignored;
-        if (!path.empty())
-            std::filesystem::remove_all(path, ignored);
-    }
-};
 
 // A go.mdb of 100,000 rows in a temporary folder, made once.
 const std::string& LibraryFile()
 {
-    static BenchFolder folder;
+    static bench_process::Folder folder("library_bench");
     static const std::string path = [] {
-        std::string pattern = std::filesystem::temp_directory_path().string() + "/library_bench.XXXXXX";
-        if (!mkdtemp(pattern.data()))
+        if (folder.Path().empty())
             return std::string();
-        folder.path = pattern;
-        const std::string file = pattern + "/go.mdb";
+        const std::string file = folder.Path() + "/go.mdb";
         const std::string schema =
             (std::filesystem::path(__FILE__).parent_path() / ".." / "resources" / "db" / "go_mdb.sql").string();
         if (!Run({"sqlite3", "-bail", file}, schema, "/dev/null"))

@@ -1,13 +1,16 @@
-# brisvane_library(<name> [WX] [DEPS <targets>...])
-# One static library from the folder's *.cpp (tests excluded), and one test binary from its *_test.cpp,
-# registered with CTest and labelled headless, or ui for wx libraries.
+# brisvane_library(<name> [WX] [DEPS <targets>...] [EXCLUDE <files>...])
+# One static library from the folder's *.cpp (tests and EXCLUDE files left out), and one test binary
+# from its *_test.cpp, registered with CTest and labelled headless, or ui for wx libraries.
 function(brisvane_library name)
-  cmake_parse_arguments(ARG "WX" "" "DEPS" ${ARGN})
+  cmake_parse_arguments(ARG "WX" "" "DEPS;EXCLUDE" ${ARGN})
   file(GLOB sources CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/*.cpp)
   file(GLOB tests CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/*_test.cpp)
   if(tests)
     list(REMOVE_ITEM sources ${tests})
   endif()
+  foreach(file IN LISTS ARG_EXCLUDE)
+    list(REMOVE_ITEM sources ${CMAKE_CURRENT_SOURCE_DIR}/${file})
+  endforeach()
   if(NOT sources)
     return() # no code yet, no target yet
   endif()

@@ -5,8 +5,8 @@
 #include <utility>
 
 #include "platform/file_system.h"
+#include "platform/message_port.h"
 #include "viewer/model/local_user.h"
-#include "viewer/model/message_port.h"
 #include "viewer/model/options.h"
 #include "viewer/model/record_file.h"
 #include "viewer/model/sgf_writer.h"

@@ -1,7 +1,7 @@
 // The move and capture sounds.
+#include "platform/sound_port.h"
 #include "viewer/model/go_editor.h"
 #include "viewer/model/options.h"
-#include "viewer/model/sound_port.h"
 
 void GoEditor::PlayMoveSound()
 {

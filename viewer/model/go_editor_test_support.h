@@ -10,13 +10,13 @@
 
 #include <gtest/gtest.h>
 
+#include "platform/message_port.h"
 #include "platform/message_text.h"
+#include "platform/sound_port.h"
 #include "viewer/model/go_editor.h"
-#include "viewer/model/message_port.h"
 #include "viewer/model/options.h"
 #include "viewer/model/record_test_support.h"
 #include "viewer/model/sgf_writer.h"
-#include "viewer/model/sound_port.h"
 #include "viewer/model/tree_test_support.h"
 #include "viewer/model/update_sink.h"
 #include "viewer/model/valdrin_strings.h"

@@ -13,11 +13,11 @@
 
 #include "platform/codepage.h"
 #include "platform/file_system.h"
+#include "platform/message_port.h"
 #include "platform/settings_store.h"
 #include "platform/utf_convert.h"
 #include "tests/support/file_bytes.h"
 #include "tests/support/temp_folder.h"
-#include "viewer/model/message_port.h"
 
 namespace options_test {
 

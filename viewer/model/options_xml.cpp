@@ -5,7 +5,7 @@
 
 #include "platform/codepage.h"
 #include "platform/file_system.h"
-#include "viewer/model/message_port.h"
+#include "platform/message_port.h"
 #include "viewer/model/options.h"
 #include "viewer/model/shipped_options_xml.h"
 #include "viewer/model/sxml.h"

@@ -1,6 +1,7 @@
 #include "viewer/ui/app_strings.h"
 
 #include "viewer/model/valdrin_strings.h"
+#include "viewer/ui/command_ids.h"
 
 platform::StringTable& AppStrings()
 {
@@ -15,4 +16,14 @@ platform::StringTable& AppStrings()
 std::wstring LoadAppString(std::uint32_t id)
 {
     return AppStrings().Get(id);
+}
+
+std::wstring AppUiPortText(UiPortText which)
+{
+    switch (which) {
+    case UiPortText::Caption: return LoadAppString(IDS_APP_TITLE);
+    case UiPortText::DontDisplayAgain: return LoadAppString(IDS_DONT_DISPLAY_AGAIN);
+    case UiPortText::DontAskAgain: return LoadAppString(IDS_DONT_ASK_AGAIN);
+    }
+    return {};
 }

@@ -4,8 +4,11 @@
 #include <cstdint>
 #include <string>
 
+#include "desktop/ui_port.h"
 #include "platform/message_text.h"
 
 platform::StringTable& AppStrings();
 // The text of an id from the table (empty when neither the language file nor the built-in table has it).
 std::wstring LoadAppString(std::uint32_t id);
+// The texts the wx dialogs of the UI port take from this table.
+std::wstring AppUiPortText(UiPortText which);

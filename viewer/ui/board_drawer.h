@@ -11,13 +11,13 @@
 #include <wx/dcmemory.h>
 #include <wx/font.h>
 
+#include "desktop/image_file.h"
 #include "platform/win32_types.h"
+#include "viewer/layout/board_geometry.h"
 #include "viewer/model/go_board.h"
 #include "viewer/model/options.h"
 #include "viewer/model/record_tree.h"
-#include "viewer/ui/board_geometry.h"
 #include "viewer/ui/go_marker.h"
-#include "viewer/ui/image_file.h"
 
 class GoEditor;
 

@@ -9,14 +9,14 @@
 #include <wx/image.h>
 #include <wx/region.h>
 
+#include "desktop/picture.h"
+#include "desktop/text_drawing.h"
 #include "platform/settings_store.h"
+#include "platform/sound_port.h"
+#include "viewer/layout/board_paint_rules.h"
 #include "viewer/model/go_editor.h"
 #include "viewer/model/reg_key.h"
-#include "viewer/model/sound_port.h"
 #include "viewer/ui/board_drawer.h"
-#include "viewer/ui/board_paint_rules.h"
-#include "viewer/ui/board_picture.h"
-#include "viewer/ui/text_drawing.h"
 
 // After the wx headers: it defines names that wx takes for a Windows build.
 #include <FreeImage.h>

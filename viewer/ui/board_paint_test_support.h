@@ -12,7 +12,7 @@
 #include "viewer/ui/board_drawer.h"
 #include "viewer/ui/ui_test_support.h"
 // After the wx headers: it defines names that wx takes for a Windows build.
-#include "viewer/ui/picture_test_support.h"
+#include "desktop/picture_test_support.h"
 
 namespace paint_test {
 

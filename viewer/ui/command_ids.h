@@ -14,11 +14,6 @@ inline constexpr int ID_REENABLE_PROMPTS = 32935;
 inline constexpr int ID_WEB_PAGE = 32995;
 inline constexpr int ID_RELOAD = 32996;
 
-// Type bits of the remembering message box.
-inline constexpr unsigned MB_DONT_DISPLAY_AGAIN = 0x01000000; // check box "Don't display this message again."
-inline constexpr unsigned MB_DONT_ASK_AGAIN = 0x02000000;     // check box "Don't ask this question again."
-inline constexpr unsigned MB_DEFAULT_CHECKED = 0x10000000;    // the check box starts ticked
-
 // String ids the shell shows.
 inline constexpr unsigned IDR_MAINFRAME = 128; // the document string
 inline constexpr unsigned IDS_DONT_DISPLAY_AGAIN = 9015;

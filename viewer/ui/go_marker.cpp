@@ -15,23 +15,12 @@ int BandWeight(double distance)
     return std::clamp(static_cast<int>(distance * 100 / kBand), 0, 100);
 }
 
-COLORREF Channelwise(COLORREF a, COLORREF b, int wa, int wb, int divisor)
-{
-    const auto mix = [&](BYTE ca, BYTE cb) { return static_cast<BYTE>((wa * ca + wb * cb) / divisor); };
-    return RGB(mix(GetRValue(a), GetRValue(b)), mix(GetGValue(a), GetGValue(b)), mix(GetBValue(a), GetBValue(b)));
-}
-
 Vec3 ColourVector(COLORREF c)
 {
     return Vec3{GetRValue(c) / 255.0, GetGValue(c) / 255.0, GetBValue(c) / 255.0};
 }
 
 } // namespace
-
-COLORREF BlendColour(int w, COLORREF a, COLORREF b)
-{
-    return Channelwise(a, b, w, 100 - w, 100);
-}
 
 // ---- GoMarker ----
 

@@ -1,32 +1,21 @@
 #pragma once
 // Glyphs: stones, markers, star points and the last-move mark as small square pictures, rendered
-// once per size and colours into 32-bit values and then stamped with a mask. Each can also draw
-// itself with pens and brushes for printing.
+// once per size and colours into 32-bit values (viewer/layout/glyph_pixels.h) and then stamped with
+// a mask. Each can also draw itself with pens and brushes for printing.
 //
-// Pixel values: above 0xFFFFFF opaque with the colour (COLORREF) in the low 24 bits; 0xFFFFFF or
-// less transparent. Rendering is pure computation; only stamping and vector drawing use wx
-// (masked_picture.cpp, go_marker_vector.cpp).
+// Rendering is pure computation; only stamping and vector drawing use wx (masked_picture.cpp,
+// go_marker_vector.cpp).
 #include <cstdint>
 #include <memory>
 #include <vector>
 
 #include "platform/win32_types.h"
-#include "viewer/ui/vec3.h"
+#include "viewer/layout/glyph_pixels.h"
+#include "viewer/layout/vec3.h"
 
 class wxDC;
 class wxBitmap;
 class ImageFile;
-
-inline constexpr std::uint32_t OpaquePixel(COLORREF colour)
-{
-    return 0xFF000000u | (colour & 0xFFFFFFu);
-}
-inline constexpr bool IsOpaquePixel(std::uint32_t value)
-{
-    return value > 0xFFFFFFu;
-}
-// Per channel (w x a + (100 - w) x b) / 100, w from 0 to 100.
-COLORREF BlendColour(int w, COLORREF a, COLORREF b);
 
 class CMaskedPicture {
 public:

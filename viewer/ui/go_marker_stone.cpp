@@ -1,8 +1,8 @@
 // The lit stones: shaded stones, picture stones and random patches of the picture (no window code).
 #include <cmath>
 
+#include "desktop/image_file.h"
 #include "viewer/ui/go_marker.h"
-#include "viewer/ui/image_file.h"
 
 namespace {
 

@@ -4,8 +4,8 @@
 
 #include <cmath>
 
-#include "viewer/ui/image_file.h"
-#include "viewer/ui/picture_test_support.h"
+#include "desktop/image_file.h"
+#include "desktop/picture_test_support.h"
 
 namespace {
 

@@ -7,13 +7,13 @@
 #include <wx/display.h>
 #include <wx/statusbr.h>
 
+#include "viewer/layout/main_commands.h"
+#include "viewer/layout/main_status_texts.h"
 #include "viewer/model/go_editor.h"
 #include "viewer/model/options.h"
 #include "viewer/ui/app_strings.h"
 #include "viewer/ui/board_view.h"
-#include "viewer/ui/main_commands.h"
 #include "viewer/ui/main_menu.h"
-#include "viewer/ui/main_status_texts.h"
 #include "viewer/ui/main_toolbars.h"
 #include "viewer/ui/main_view.h"
 #include "viewer/ui/shell_globals.h"

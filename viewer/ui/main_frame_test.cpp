@@ -4,7 +4,7 @@
 #include <wx/display.h>
 #include <wx/uiaction.h>
 
-#include "viewer/ui/main_commands.h"
+#include "viewer/layout/main_commands.h"
 #include "viewer/ui/main_toolbars.h"
 #include "viewer/ui/shell_test_support.h"
 

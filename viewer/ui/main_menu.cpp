@@ -3,11 +3,11 @@
 #include <charconv>
 #include <string_view>
 
+#include "viewer/layout/main_commands.h"
 #include "viewer/model/charsets.h"
 #include "viewer/model/message_texts.h"
 #include "viewer/model/shortcut_table.h"
 #include "viewer/ui/command_ids.h"
-#include "viewer/ui/main_commands.h"
 
 std::wstring CommandCaption(const platform::StringTable& strings, int commandId)
 {

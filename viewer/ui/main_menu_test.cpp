@@ -7,10 +7,10 @@
 #include <memory>
 #include <set>
 
+#include "viewer/layout/main_commands.h"
 #include "viewer/model/message_texts.h"
 #include "viewer/model/shortcut_table.h"
 #include "viewer/model/valdrin_strings.h"
-#include "viewer/ui/main_commands.h"
 #include "viewer/ui/ui_test_support.h"
 
 namespace {

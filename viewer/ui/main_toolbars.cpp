@@ -12,8 +12,8 @@
 #include <wx/stattext.h>
 
 #include "platform/text_toolkit.h"
+#include "viewer/layout/main_commands.h"
 #include "viewer/model/options.h"
-#include "viewer/ui/main_commands.h"
 #include "viewer/ui/main_menu.h"
 
 namespace {

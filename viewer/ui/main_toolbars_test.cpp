@@ -3,9 +3,9 @@
 #include <gtest/gtest.h>
 #include <wx/frame.h>
 
+#include "viewer/layout/main_commands.h"
 #include "viewer/model/go_editor_test_support.h"
 #include "viewer/model/valdrin_strings.h"
-#include "viewer/ui/main_commands.h"
 
 namespace {
 

@@ -4,7 +4,7 @@
 // the two splitter bars between them. The panes are made by their own classes and handed in.
 #include <array>
 
-#include "viewer/ui/main_view_layout.h"
+#include "viewer/layout/main_view_layout.h"
 #include "viewer/ui/sdi_framework.h"
 
 // The panes, by their control ids.

@@ -4,8 +4,8 @@
 // record and reads the engine's current tree and index on every change.
 #include <wx/scrolbar.h>
 
+#include "desktop/window_bases.h"
 #include "viewer/model/update_sink.h"
-#include "viewer/ui/window_bases.h"
 
 class GameTree;
 class GoEditor;

@@ -10,12 +10,12 @@
 #include <wx/dcmemory.h>
 #include <wx/image.h>
 
+#include "desktop/image_file.h"
 #include "platform/file_system.h"
 #include "platform/utf_convert.h"
+#include "viewer/layout/board_paint_rules.h"
 #include "viewer/model/go_editor.h"
 #include "viewer/ui/board_drawer.h"
-#include "viewer/ui/board_paint_rules.h"
-#include "viewer/ui/image_file.h"
 
 // After the wx headers: it defines names that wx takes for a Windows build.
 #include <FreeImage.h>

@@ -2,12 +2,12 @@
 
 #include <filesystem>
 
+#include "desktop/ui_port.h"
 #include "platform/file_system.h"
 #include "platform/utf_convert.h"
 #include "viewer/model/options.h"
 #include "viewer/ui/app_strings.h"
 #include "viewer/ui/command_ids.h"
-#include "viewer/ui/ui_port.h"
 
 namespace {
 

@@ -18,20 +18,6 @@ namespace ui_test {
 inline const char kGame[] = "(;GM[1]FF[4]SZ[19]PB[Black One]PW[White Two]DT[1968/Sept/9,10]"
                             ";B[pd];W[dp](;B[qp];W[dd])(;B[dd];W[qp];B[oq]))";
 
-// Counts the command events of one id that are processed anywhere.
-struct CommandCounter : wxEventFilter {
-    explicit CommandCounter(int id) : id(id) { wxEvtHandler::AddFilter(this); }
-    ~CommandCounter() override { wxEvtHandler::RemoveFilter(this); }
-    int FilterEvent(wxEvent& event) override
-    {
-        if (event.GetEventType() == wxEVT_MENU && event.GetId() == id)
-            ++count;
-        return Event_Skip;
-    }
-    int id;
-    int count = 0;
-};
-
 struct AppTest : ShellEnvironment {
     std::unique_ptr<CVrnApp> app;
     wxAppConsole* testApp = wxApp::GetInstance();

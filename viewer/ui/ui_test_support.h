@@ -1,161 +1,37 @@
 #pragma once
-// Shared by the shell's tests: a temporary folder, a scripted UI port that records every question
-// and answers from a script, and an environment with its own settings store, program folder and
-// temporary folder, with every global put back afterwards.
-#include <cstdlib>
-#include <deque>
+// Shared by the shell's tests: the desktop's test environment (desktop/app_test_support.h) with
+// Valdrin's own state: the shipped options file in the program folder, a records folder, fresh
+// options, and the string table, code page and document file access put back afterwards.
 #include <filesystem>
-#include <fstream>
-#include <iterator>
-#include <optional>
-#include <stdexcept>
 #include <string>
-#include <vector>
 
-#include <gtest/gtest.h>
-#include <wx/app.h>
-
-#include "platform/file_system.h"
-#include "platform/settings_store.h"
-#include "tests/support/file_bytes.h"
-#include "tests/support/temp_folder.h"
-#include "viewer/model/message_port.h"
+#include "desktop/app_test_support.h"
 #include "viewer/model/options.h"
 #include "viewer/model/record_tree.h"
 #include "viewer/ui/app_strings.h"
 #include "viewer/ui/sdi_framework.h"
-#include "viewer/ui/ui_port.h"
 
 namespace ui_test {
 
-using TempFolder = test_support::TempFolder;
-
-inline constexpr auto& ReadBytes = test_support::ReadFileBytes;
-inline constexpr auto& WriteBytes = test_support::WriteFileBytes;
-
-inline std::wstring Wide(const std::string& path)
-{
-    return std::wstring(path.begin(), path.end());
-}
-
-// Records every question; answers message boxes, prompts and inputs from its queues, else with
-// the first button (OK or Yes) unticked, Cancel for prompts and inputs.
-struct ScriptedUiPort : IUiPort {
-    struct Box {
-        std::wstring text;
-        UINT type;
-        UINT promptId;
-    };
-    std::vector<Box> boxes;
-    std::deque<MessageBoxResult> boxAnswers;
-    std::vector<FilePrompt> openPrompts;
-    std::deque<std::vector<std::wstring>> openAnswers;
-    std::vector<FilePrompt> savePrompts;
-    std::deque<std::optional<std::wstring>> saveAnswers;
-    std::vector<std::wstring> inputPrompts;
-    std::deque<std::optional<std::wstring>> inputAnswers;
-
-    MessageBoxResult MessageBox(const std::wstring& text, UINT type, UINT promptId) override
-    {
-        boxes.push_back({text, type, promptId});
-        if (!boxAnswers.empty()) {
-            MessageBoxResult answer = boxAnswers.front();
-            boxAnswers.pop_front();
-            return answer;
-        }
-        return {(type & MB_TYPEMASK) == MB_YESNO || (type & MB_TYPEMASK) == MB_YESNOCANCEL ? IDYES : IDOK, false};
-    }
-    std::vector<std::wstring> PromptOpen(const FilePrompt& prompt) override
-    {
-        openPrompts.push_back(prompt);
-        if (openAnswers.empty())
-            return {};
-        auto answer = openAnswers.front();
-        openAnswers.pop_front();
-        return answer;
-    }
-    std::optional<std::wstring> PromptSave(const FilePrompt& prompt) override
-    {
-        savePrompts.push_back(prompt);
-        if (saveAnswers.empty())
-            return std::nullopt;
-        auto answer = saveAnswers.front();
-        saveAnswers.pop_front();
-        return answer;
-    }
-    std::optional<std::wstring> InputText(const std::wstring& prompt, const std::wstring&) override
-    {
-        inputPrompts.push_back(prompt);
-        if (inputAnswers.empty())
-            return std::nullopt;
-        auto answer = inputAnswers.front();
-        inputAnswers.pop_front();
-        return answer;
-    }
-
-    int CountId(UINT promptId) const
-    {
-        int n = 0;
-        for (const Box& box : boxes)
-            n += box.promptId == promptId;
-        return n;
-    }
-};
-
-// A settings store in XDG_CONFIG_HOME, a program folder "install" holding the shipped options file,
-// TMPDIR, the scripted port and fresh options, all inside a temporary folder.
-struct ShellEnvironment : testing::Test {
-    TempFolder temp;
-    std::string installDir = temp / "install";
+struct ShellEnvironment : AppEnvironment {
     std::string recordDir = temp / "records";
-    ScriptedUiPort port;
 
     ShellEnvironment()
     {
-        std::filesystem::create_directories(installDir);
         std::filesystem::create_directories(recordDir);
-        std::filesystem::create_directories(temp / "config");
-        std::filesystem::create_directories(temp / "tmp");
         std::filesystem::copy_file(std::string(VALDRIN_SOURCE_DIR) + "/resources/valdrinopt.xml",
                                    installDir + "/valdrinopt.xml");
-        SaveEnv("XDG_CONFIG_HOME", temp / "config");
-        SaveEnv("TMPDIR", temp / "tmp");
-        platform::SettingsStore::User().Reload();
-        platform::OverrideProgramFolder(installDir);
         Options::Global() = Options();
         Options::Global().messageTexts.Fill(AppStrings());
         savedCodePage_ = RecordCodePage;
-        SetUiPort(&port);
         DocumentFileAccess::Reset();
     }
     ~ShellEnvironment() override
     {
-        SetUiPort(nullptr);
-        SetMessagePort(nullptr);
         DocumentFileAccess::Reset();
         AppStrings().ClearLanguage();
         RecordCodePage = savedCodePage_;
         Options::Global() = Options();
-        platform::OverrideProgramFolder("");
-        for (auto& [name, value] : savedEnv_) {
-            if (value)
-                ::setenv(name.c_str(), value->c_str(), 1);
-            else
-                ::unsetenv(name.c_str());
-        }
-        platform::SettingsStore::User().Reload();
-    }
-
-    // The store file as written once the event loop has had its turn (settings are written then).
-    std::string StoreText() const
-    {
-        RunPendingWrites();
-        return ReadBytes(temp / "config/brisvane/registry.reg");
-    }
-    static void RunPendingWrites()
-    {
-        if (wxTheApp)
-            wxTheApp->ProcessPendingEvents();
     }
 
     // A record file in the records folder.
@@ -167,13 +43,6 @@ struct ShellEnvironment : testing::Test {
     }
 
 private:
-    void SaveEnv(const std::string& name, const std::string& value)
-    {
-        const char* old = std::getenv(name.c_str());
-        savedEnv_.emplace_back(name, old ? std::optional<std::string>(old) : std::nullopt);
-        ::setenv(name.c_str(), value.c_str(), 1);
-    }
-    std::vector<std::pair<std::string, std::optional<std::string>>> savedEnv_;
     int savedCodePage_ = 0;
 };
 

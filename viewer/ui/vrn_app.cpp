@@ -10,11 +10,11 @@
 
 #include "platform/file_system.h"
 #include "platform/settings_store.h"
+#include "platform/sound_port.h"
 #include "platform/utf_convert.h"
 #include "viewer/model/go_editor.h"
 #include "viewer/model/options.h"
 #include "viewer/model/reg_key.h"
-#include "viewer/model/sound_port.h"
 #include "viewer/model/wide_string_utils.h"
 #include "viewer/ui/about_dlg.h"
 #include "viewer/ui/app_strings.h"
@@ -106,7 +106,6 @@ bool CVrnApp::InitInstance(const std::vector<std::wstring>& args)
 
     FreeImage_Initialise(FALSE);
     imageLibraryStarted_ = true;
-    SetMessagePort(&messagePort_);
     // Saves killed half-way leave their temporary files in the folders the program writes to.
     const std::string storeFile = platform::SettingsStore::User().FilePath();
     platform::RemoveLeftoverTemporaryFiles(platform::ProgramFolder());
@@ -180,8 +179,6 @@ int CVrnApp::ExitInstance()
     SaveStdProfileSettings();
     // No event loop turns any more: what is still waiting is written now.
     platform::SettingsStore::User().SetWriteScheduler({});
-    if (GetMessagePort() == &messagePort_)
-        SetMessagePort(nullptr);
     return 0;
 }
 

@@ -11,8 +11,8 @@
 
 #include <wx/cmndata.h>
 
+#include "desktop/ui_port.h"
 #include "viewer/ui/sdi_framework.h"
-#include "viewer/ui/ui_port.h"
 
 // The command line: every parameter kept in order, a switch as "-" and its text.
 class CVrnCmdLineInfo : public CCommandLineInfo {
@@ -65,7 +65,6 @@ public:
 private:
     std::wstring helpFilePath_;
     bool imageLibraryStarted_ = false;
-    UiMessagePort messagePort_;
     std::unique_ptr<wxPageSetupDialogData> pageSetupData_;
 };
 

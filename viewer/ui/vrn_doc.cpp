@@ -1,5 +1,6 @@
 #include "viewer/ui/vrn_doc.h"
 
+#include "desktop/ui_port.h"
 #include "platform/file_system.h"
 #include "platform/utf_convert.h"
 #include "viewer/model/options.h"
@@ -8,7 +9,6 @@
 #include "viewer/ui/app_strings.h"
 #include "viewer/ui/command_ids.h"
 #include "viewer/ui/shell_globals.h"
-#include "viewer/ui/ui_port.h"
 #include "viewer/ui/vrn_app.h"
 
 namespace {

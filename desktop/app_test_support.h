@@ -1,0 +1,168 @@
+#pragma once
+// Shared by the tests of every program's windows: a temporary folder, a scripted UI port that records
+// every question and answers from a script, an environment with its own settings store, program
+// folder and temporary folder (every global put back afterwards), and a counter of command events.
+#include <cstdlib>
+#include <deque>
+#include <filesystem>
+#include <optional>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include <gtest/gtest.h>
+#include <wx/app.h>
+#include <wx/event.h>
+
+#include "desktop/ui_port.h"
+#include "platform/file_system.h"
+#include "platform/message_port.h"
+#include "platform/settings_store.h"
+#include "tests/support/file_bytes.h"
+#include "tests/support/temp_folder.h"
+
+namespace ui_test {
+
+using TempFolder = test_support::TempFolder;
+
+inline constexpr auto& ReadBytes = test_support::ReadFileBytes;
+inline constexpr auto& WriteBytes = test_support::WriteFileBytes;
+
+inline std::wstring Wide(const std::string& path)
+{
+    return std::wstring(path.begin(), path.end());
+}
+
+// Records every question; answers message boxes, prompts and inputs from its queues, else with
+// the first button (OK or Yes) unticked, Cancel for prompts and inputs.
+struct ScriptedUiPort : IUiPort {
+    struct Box {
+        std::wstring text;
+        UINT type;
+        UINT promptId;
+    };
+    std::vector<Box> boxes;
+    std::deque<MessageBoxResult> boxAnswers;
+    std::vector<FilePrompt> openPrompts;
+    std::deque<std::vector<std::wstring>> openAnswers;
+    std::vector<FilePrompt> savePrompts;
+    std::deque<std::optional<std::wstring>> saveAnswers;
+    std::vector<std::wstring> inputPrompts;
+    std::deque<std::optional<std::wstring>> inputAnswers;
+
+    MessageBoxResult MessageBox(const std::wstring& text, UINT type, UINT promptId) override
+    {
+        boxes.push_back({text, type, promptId});
+        if (!boxAnswers.empty()) {
+            MessageBoxResult answer = boxAnswers.front();
+            boxAnswers.pop_front();
+            return answer;
+        }
+        return {(type & MB_TYPEMASK) == MB_YESNO || (type & MB_TYPEMASK) == MB_YESNOCANCEL ? IDYES : IDOK, false};
+    }
+    std::vector<std::wstring> PromptOpen(const FilePrompt& prompt) override
+    {
+        openPrompts.push_back(prompt);
+        if (openAnswers.empty())
+            return {};
+        auto answer = openAnswers.front();
+        openAnswers.pop_front();
+        return answer;
+    }
+    std::optional<std::wstring> PromptSave(const FilePrompt& prompt) override
+    {
+        savePrompts.push_back(prompt);
+        if (saveAnswers.empty())
+            return std::nullopt;
+        auto answer = saveAnswers.front();
+        saveAnswers.pop_front();
+        return answer;
+    }
+    std::optional<std::wstring> InputText(const std::wstring& prompt, const std::wstring&) override
+    {
+        inputPrompts.push_back(prompt);
+        if (inputAnswers.empty())
+            return std::nullopt;
+        auto answer = inputAnswers.front();
+        inputAnswers.pop_front();
+        return answer;
+    }
+
+    int CountId(UINT promptId) const
+    {
+        int n = 0;
+        for (const Box& box : boxes)
+            n += box.promptId == promptId;
+        return n;
+    }
+};
+
+// A settings store in XDG_CONFIG_HOME, an empty program folder "install", TMPDIR and the scripted
+// port, all inside a temporary folder. A program's own environment derives from it.
+struct AppEnvironment : testing::Test {
+    TempFolder temp;
+    std::string installDir = temp / "install";
+    ScriptedUiPort port;
+
+    AppEnvironment()
+    {
+        std::filesystem::create_directories(installDir);
+        std::filesystem::create_directories(temp / "config");
+        std::filesystem::create_directories(temp / "tmp");
+        SaveEnv("XDG_CONFIG_HOME", temp / "config");
+        SaveEnv("TMPDIR", temp / "tmp");
+        platform::SettingsStore::User().Reload();
+        platform::OverrideProgramFolder(installDir);
+        SetUiPort(&port);
+    }
+    ~AppEnvironment() override
+    {
+        SetUiPort(nullptr);
+        SetMessagePort(nullptr);
+        platform::OverrideProgramFolder("");
+        for (auto& [name, value] : savedEnv_) {
+            if (value)
+                ::setenv(name.c_str(), value->c_str(), 1);
+            else
+                ::unsetenv(name.c_str());
+        }
+        platform::SettingsStore::User().Reload();
+    }
+
+    // The store file as written once the event loop has had its turn (settings are written then).
+    std::string StoreText() const
+    {
+        RunPendingWrites();
+        return ReadBytes(temp / "config/brisvane/registry.reg");
+    }
+    static void RunPendingWrites()
+    {
+        if (wxTheApp)
+            wxTheApp->ProcessPendingEvents();
+    }
+
+private:
+    void SaveEnv(const std::string& name, const std::string& value)
+    {
+        const char* old = std::getenv(name.c_str());
+        savedEnv_.emplace_back(name, old ? std::optional<std::string>(old) : std::nullopt);
+        ::setenv(name.c_str(), value.c_str(), 1);
+    }
+    std::vector<std::pair<std::string, std::optional<std::string>>> savedEnv_;
+};
+
+// Counts the command events of one id that are processed anywhere.
+struct CommandCounter : wxEventFilter {
+    explicit CommandCounter(int id) : id(id) { wxEvtHandler::AddFilter(this); }
+    ~CommandCounter() override { wxEvtHandler::RemoveFilter(this); }
+    int FilterEvent(wxEvent& event) override
+    {
+        if (event.GetEventType() == wxEVT_MENU && event.GetId() == id)
+            ++count;
+        return Event_Skip;
+    }
+    int id;
+    int count = 0;
+};
+
+} // namespace ui_test

@@ -1,8 +1,9 @@
-# brisvane_library(<name> [WX] [DEPS <targets>...] [EXCLUDE <files>...])
+# brisvane_library(<name> [WX] [DEPS <targets>...] [EXCLUDE <files>...] [FIXTURES <fixtures>...])
 # One static library from the folder's *.cpp (tests and EXCLUDE files left out), and one test binary
-# from its *_test.cpp, registered with CTest and labelled headless, or ui for wx libraries.
+# from its *_test.cpp, registered with CTest and labelled headless, or ui for wx libraries. FIXTURES
+# names CTest fixtures (FIXTURES_SETUP of another test) that its tests need first.
 function(brisvane_library name)
-  cmake_parse_arguments(ARG "WX" "" "DEPS;EXCLUDE" ${ARGN})
+  cmake_parse_arguments(ARG "WX" "" "DEPS;EXCLUDE;FIXTURES" ${ARGN})
   file(GLOB sources CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/*.cpp)
   file(GLOB tests CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/*_test.cpp)
   if(tests)
@@ -33,9 +34,13 @@ function(brisvane_library name)
       target_link_libraries(${name}_test PRIVATE ${name} test_support GTest::gtest_main GTest::gmock)
       set(label headless)
     endif()
+    set(fixtures)
+    if(ARG_FIXTURES)
+      set(fixtures FIXTURES_REQUIRED "${ARG_FIXTURES}")
+    endif()
     gtest_discover_tests(${name}_test
       WORKING_DIRECTORY ${CMAKE_CURRENT_SOURCE_DIR}
-      PROPERTIES LABELS ${label}
+      PROPERTIES LABELS ${label} ${fixtures}
       DISCOVERY_MODE PRE_TEST)
   endif()
 endfunction()

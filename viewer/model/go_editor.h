@@ -114,7 +114,8 @@ public:
     // ---- undo list and transactions (go_editor_undo.cpp) ----
 
     // Runs the transaction and keeps it for undo. A transaction that fails is deleted and leaves
-    // the record, the current node, the modified flag and both lists as they were.
+    // the record, the current node, the modified flag and both lists as they were. A borrowed
+    // record is never changed: every commit is refused.
     bool Commit(std::unique_ptr<Tran> tran);
     bool Undo();
     bool Redo();
@@ -128,6 +129,8 @@ public:
 
     bool ReplaceNode(Node* node, std::unique_ptr<Node> content, bool goToNode);
     bool ReplaceBranch(GameTree* oldTree, std::unique_ptr<GameTree> newTree, Node* node, bool modifiedAfter);
+    // As ReplaceBranch; when it is refused, the new tree goes back to the caller in `newTree`.
+    bool ReplaceBranchOrKeep(GameTree* oldTree, std::unique_ptr<GameTree>& newTree, Node* node, bool modifiedAfter);
     bool AddNode(GameTree* tree, int index, std::unique_ptr<Node> node);
     bool DeleteNode(Node* node);
     // With the option mergeIfOnlyOneChild, a remaining only sibling is merged into the parent too.
@@ -204,7 +207,8 @@ public:
     // A new node after the current one that empties every occupied point.
     bool HideAllStones();
     bool BeginTryPlay();
-    // One undoable step back to the record and modified flag of the start.
+    // One undoable step back to the record and modified flag of the start. When that step is
+    // refused, try play goes on with its copy.
     bool EndTryPlay();
     // The tried moves stay as ordinary edits.
     bool KeepTryPlay();
@@ -242,6 +246,8 @@ public:
     std::uint32_t lastSoundTime = 0;
 
 private:
+    // Commit, but a refused transaction stays with the caller.
+    bool CommitOrKeep(std::unique_ptr<Tran>& tran);
     // Frees the record when owned; the board forgets it either way.
     void FreeRecord();
     // Announces a record just taken on, shown at `show`.

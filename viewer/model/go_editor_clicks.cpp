@@ -1,7 +1,7 @@
 // The engine's board input: clicks by mode and tool, moves, setup stones, markers and labels.
 #include <algorithm>
-#include <cassert>
 #include <cstdint>
+#include <iostream>
 #include <limits>
 #include <type_traits>
 #include <utility>
@@ -151,7 +151,8 @@ void GoEditor::OnBoardClick(int x, int y)
         return;
     }
     if (tool < TOOL_MOVE || tool > TOOL_DELETE_MARKER) {
-        assert(!"unknown edit tool");
+        // The tool commands only set known tools; a stray value must not cost the user the record.
+        std::clog << "Valdrin: a board click with the unknown edit tool " << tool << " was ignored\n";
         return;
     }
     if (!IsWritable())

@@ -351,8 +351,13 @@ TEST_F(ClickTest, AnUnknownToolChangesNothing)
 {
     Start("(;SZ[9];B[aa])", {}, 1);
     const std::string record = Record();
-    editor.tool = 12;
-    EXPECT_DEBUG_DEATH(editor.OnBoardClick(4, 4), "unknown edit tool");
+    for (int tool : {-1, 10, 12}) {
+        editor.tool = tool;
+        testing::internal::CaptureStderr();
+        editor.OnBoardClick(4, 4);
+        EXPECT_NE(testing::internal::GetCapturedStderr().find("unknown edit tool " + std::to_string(tool)),
+                  std::string::npos);
+    }
     EXPECT_EQ(Record(), record);
     EXPECT_EQ(editor.undoIndex, undoBefore);
     EXPECT_TRUE(sink.Take().empty());

@@ -124,14 +124,13 @@ bool GoEditor::AddBranch(std::unique_ptr<GameTree> tree, bool goTo)
     auto tran = std::make_unique<Tran>();
     AddBranchAction(*tran, std::move(tree));
     tran->nodeAfter = goTo ? first : current;
-    Commit(std::move(tran));
-    return true;
+    return Commit(std::move(tran));
 }
 
 bool GoEditor::MergeBranchToParent()
 {
     if (currentTree && currentTree->parent)
-        MergeBranch(currentTree);
+        return MergeBranch(currentTree);
     return true;
 }
 
@@ -142,8 +141,7 @@ bool GoEditor::MergeSimilarNodes()
     auto copy = DeepCopy(*currentTree);
     copy->MergeSimilarChildren();
     Node* current = NodeAtIndex(copy.get(), currentIndex);
-    ReplaceBranch(currentTree, std::move(copy), current, true);
-    return true;
+    return ReplaceBranch(currentTree, std::move(copy), current, true);
 }
 
 bool GoEditor::MoveBranch(GameTree* tree, bool up)
@@ -160,8 +158,7 @@ bool GoEditor::MoveBranch(GameTree* tree, bool up)
     auto copy = DeepCopy(*parent);
     std::swap(copy->children[static_cast<std::size_t>(index)], copy->children[static_cast<std::size_t>(neighbour)]);
     Node* moved = FirstNode(copy->children[static_cast<std::size_t>(neighbour)].get());
-    ReplaceBranch(parent, std::move(copy), moved, true);
-    return true;
+    return ReplaceBranch(parent, std::move(copy), moved, true);
 }
 
 // ---- whole-record rewrites ----
@@ -172,8 +169,7 @@ bool GoEditor::RemovePropertiesEverywhere(std::string_view list, bool keepOnly)
         return false;
     auto copy = DeepCopy(*root);
     copy->FilterProperties(list, keepOnly);
-    ReplaceBranch(root, std::move(copy), nullptr, true);
-    return true;
+    return ReplaceBranch(root, std::move(copy), nullptr, true);
 }
 
 bool GoEditor::TransformRecord(int quarterTurns, bool flipHorizontally, bool flipVertically)
@@ -183,8 +179,7 @@ bool GoEditor::TransformRecord(int quarterTurns, bool flipHorizontally, bool fli
     auto copy = DeepCopy(*root);
     copy->TransformPoints(cx, cy, quarterTurns, flipHorizontally, flipVertically);
     Node* keep = NodeAtCurrentPath(*copy);
-    ReplaceBranch(root, std::move(copy), keep, true);
-    return true;
+    return ReplaceBranch(root, std::move(copy), keep, true);
 }
 
 bool GoEditor::AutoSetMoveNumbers(int interval, bool allVariations)
@@ -193,8 +188,7 @@ bool GoEditor::AutoSetMoveNumbers(int interval, bool allVariations)
         return false;
     auto copy = DeepCopy(*root);
     copy->AutoSetMoveNumbers(0, interval, allVariations);
-    ReplaceBranch(root, std::move(copy), nullptr, true);
-    return true;
+    return ReplaceBranch(root, std::move(copy), nullptr, true);
 }
 
 bool GoEditor::PasteSgf(std::string_view text)
@@ -206,8 +200,7 @@ bool GoEditor::PasteSgf(std::string_view text)
         return false;
     if (Node* first = FirstNode(tree.get()))
         first->SetApplicationStamp(false);
-    ReplaceBranch(root, std::move(tree), nullptr, true);
-    return true;
+    return ReplaceBranch(root, std::move(tree), nullptr, true);
 }
 
 // ---- one node ----
@@ -243,9 +236,7 @@ bool GoEditor::SetGameInfo(const std::vector<std::wstring>& texts)
             value->text = text;
         }
     }
-    if (changed)
-        ReplaceNode(rootNode, std::move(copy), false);
-    return true;
+    return !changed || ReplaceNode(rootNode, std::move(copy), false);
 }
 
 bool GoEditor::SetNodeName(Node* node, const std::wstring& text)
@@ -263,8 +254,7 @@ bool GoEditor::SetNodeName(Node* node, const std::wstring& text)
     } else if (!copy->RemoveProperty(PROP_N)) {
         return true;
     }
-    ReplaceNode(node, std::move(copy), false);
-    return true;
+    return ReplaceNode(node, std::move(copy), false);
 }
 
 bool GoEditor::SetComment(Node* node, const std::wstring& text)
@@ -289,8 +279,7 @@ bool GoEditor::SetComment(Node* node, const std::wstring& text)
     } else {
         return true;
     }
-    ReplaceNode(node, std::move(copy), false);
-    return true;
+    return ReplaceNode(node, std::move(copy), false);
 }
 
 bool GoEditor::SetMoveNumber(Node* node, bool set, int number)
@@ -309,8 +298,7 @@ bool GoEditor::SetMoveNumber(Node* node, bool set, int number)
     } else if (!copy->RemoveProperty(PROP_MN)) {
         return true;
     }
-    ReplaceNode(node, std::move(copy), false);
-    return true;
+    return ReplaceNode(node, std::move(copy), false);
 }
 
 bool GoEditor::HasMoveNumberHere() const
@@ -336,8 +324,7 @@ bool GoEditor::HideAllStones()
         }
     if (!node)
         return true;
-    AddNode(currentTree, currentIndex + 1, std::move(node));
-    return true;
+    return AddNode(currentTree, currentIndex + 1, std::move(node));
 }
 
 // ---- try play ----
@@ -375,7 +362,8 @@ bool GoEditor::EndTryPlay()
     }
     NodePos pos;
     Node* keep = tryPlayCopy->ResolvePath(tryPlayPath, pos) ? pos.GetNode() : nullptr;
-    ReplaceBranch(root, std::move(tryPlayCopy), keep, tryPlayModified);
+    if (!ReplaceBranchOrKeep(root, tryPlayCopy, keep, tryPlayModified))
+        return false; // the copy stays for a later try
     tryPlayCopy.reset();
     tryPlay = false;
     OnBoardChanged();

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <chrono>
 #include <clocale>
+#include <cstdint>
 #include <cstdlib>
 #include <filesystem>
 #include <functional>
@@ -463,6 +464,86 @@ TEST_F(EditTest, TryPlayIsUndoneAsOneStepAndCanBeKept)
     EXPECT_FALSE(editor.tryPlay);
     EXPECT_FALSE(editor.tryPlayCopy);
     EXPECT_EQ(Record(), "(SZ=9:9; B=0,0; W=1,1; B=4,4)");
+}
+
+// ---- a borrowed record ----
+
+std::vector<std::uint32_t> Cells(const GoEditor& editor)
+{
+    std::vector<std::uint32_t> cells;
+    for (int x = 0; x < editor.cx; ++x)
+        for (int y = 0; y < editor.cy; ++y)
+            cells.push_back(editor.GetCell(x, y));
+    return cells;
+}
+
+TEST_F(EditTest, EveryEditOfABorrowedRecordIsRefusedAndChangesNothing)
+{
+    // After the fourth node three variations, the first two starting alike.
+    constexpr std::string_view kRecord = "(;SZ[9]GN[g];B[aa];W[bb]C[c];B[cc](;W[dd];B[ee])(;W[dd];B[ff])(;W[gg]))";
+    std::vector<std::wstring> info(20);
+    info[0] = L"renamed";
+    const struct {
+        const char* name;
+        PlayPath at;
+        std::function<bool(GoEditor&)> edit;
+    } cases[] = {
+        {"add a branch inside a sequence", Path({}, 2), [](GoEditor& e) { return e.AddBranch(nullptr, true); }},
+        {"add a branch at a fork", Path({}, 3), [](GoEditor& e) { return e.AddBranch(nullptr, false); }},
+        {"merge into the parent", Path({0}, 1), [](GoEditor& e) { return e.MergeBranchToParent(); }},
+        {"merge similar variations", Path({}, 3), [](GoEditor& e) { return e.MergeSimilarNodes(); }},
+        {"move a variation", Path({0}, 0), [](GoEditor& e) { return e.MoveBranch(nullptr, false); }},
+        {"remove properties", Path({}, 2), [](GoEditor& e) { return e.RemovePropertiesEverywhere("C", false); }},
+        {"rotate", Path({1}, 1), [](GoEditor& e) { return e.TransformRecord(1, false, false); }},
+        {"flip", Path({1}, 1), [](GoEditor& e) { return e.TransformRecord(0, true, false); }},
+        {"move numbers", Path({}, 2), [](GoEditor& e) { return e.AutoSetMoveNumbers(1, true); }},
+        {"paste", Path({}, 2), [](GoEditor& e) { return e.PasteSgf("(;SZ[9];B[ee])"); }},
+        {"game information", Path({}, 2), [&info](GoEditor& e) { return e.SetGameInfo(info); }},
+        {"node name", Path({}, 2), [](GoEditor& e) { return e.SetNodeName(nullptr, L"name"); }},
+        {"comment", Path({}, 2), [](GoEditor& e) { return e.SetComment(nullptr, L"new"); }},
+        {"move number", Path({}, 2), [](GoEditor& e) { return e.SetMoveNumber(nullptr, true, 7); }},
+        {"hide all stones", Path({}, 3), [](GoEditor& e) { return e.HideAllStones(); }},
+        {"delete a node", Path({}, 2), [](GoEditor& e) { return e.DeleteCurrentNode(); }},
+        {"delete all after", Path({}, 2), [](GoEditor& e) { return e.DeleteAllAfterCurrent(); }},
+        {"play a move", Path({}, 3), [](GoEditor& e) { return e.PlayMove(4, 4, PROP_W); }},
+        {"place a marker", Path({}, 3), [](GoEditor& e) { return e.AddMarkerAt(4, 4, PROP_CR); }},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const auto owned = editor_test::Parse(kRecord);
+        GoEditor printer;
+        printer.AttachRecord(owned.get(), nullptr, true, false);
+        ASSERT_TRUE(printer.GoToPath(c.at));
+        const std::string before = DescribeTree(*owned);
+        const std::vector<std::uint32_t> board = Cells(printer);
+        const std::size_t history = printer.historyList.size();
+        const int historyIndex = printer.historyIndex;
+
+        EXPECT_FALSE(c.edit(printer));
+        EXPECT_EQ(printer.root, owned.get());
+        EXPECT_EQ(DescribeTree(*owned), before);
+        EXPECT_EQ(CurrentPath(printer), c.at);
+        EXPECT_EQ(Cells(printer), board);
+        EXPECT_FALSE(printer.modified);
+        EXPECT_TRUE(printer.undoList.empty());
+        EXPECT_EQ(printer.undoIndex, -1);
+        EXPECT_EQ(printer.historyList.size(), history);
+        EXPECT_EQ(printer.historyIndex, historyIndex);
+    }
+
+    // Ending try play cannot put the copy back: try play goes on with it.
+    const auto owned = editor_test::Parse(kRecord);
+    GoEditor printer;
+    printer.AttachRecord(owned.get(), nullptr, true, false);
+    ASSERT_TRUE(printer.GoToPath(Path({}, 2)));
+    ASSERT_TRUE(printer.BeginTryPlay());
+    const std::string kept = DescribeTree(*printer.tryPlayCopy);
+    EXPECT_FALSE(printer.EndTryPlay());
+    EXPECT_TRUE(printer.tryPlay);
+    ASSERT_TRUE(printer.tryPlayCopy);
+    EXPECT_EQ(DescribeTree(*printer.tryPlayCopy), kept);
+    EXPECT_EQ(printer.root, owned.get());
+    EXPECT_TRUE(printer.undoList.empty());
 }
 
 // ---- current line ----

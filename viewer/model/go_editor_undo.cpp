@@ -30,7 +30,14 @@ Node* LastNode(const GameTree* tree)
 
 bool GoEditor::Commit(std::unique_ptr<Tran> tran)
 {
-    if (!tran)
+    return CommitOrKeep(tran);
+}
+
+bool GoEditor::CommitOrKeep(std::unique_ptr<Tran>& tran)
+{
+    // A borrowed record belongs to another engine, whose undo list and views would fall out of
+    // step with any change made here.
+    if (!tran || !ownsRoot_)
         return false;
     tran->editor = this;
     tran->modifiedBefore = modified;
@@ -113,11 +120,21 @@ bool GoEditor::ReplaceNode(Node* node, std::unique_ptr<Node> content, bool goToN
 
 bool GoEditor::ReplaceBranch(GameTree* oldTree, std::unique_ptr<GameTree> newTree, Node* node, bool modifiedAfter)
 {
+    return ReplaceBranchOrKeep(oldTree, newTree, node, modifiedAfter);
+}
+
+bool GoEditor::ReplaceBranchOrKeep(GameTree* oldTree, std::unique_ptr<GameTree>& newTree, Node* node,
+                                   bool modifiedAfter)
+{
     auto tran = std::make_unique<Tran>();
     tran->nodeAfter = node ? node : FirstNode(newTree.get());
     tran->modifiedAfter = modifiedAfter;
-    tran->Append(std::make_unique<ActionReplaceBranch>(oldTree, std::move(newTree)));
-    return Commit(std::move(tran));
+    auto* replace = static_cast<ActionReplaceBranch*>(
+        tran->Append(std::make_unique<ActionReplaceBranch>(oldTree, std::move(newTree))));
+    if (CommitOrKeep(tran))
+        return true;
+    newTree = replace->TakeBackNew();
+    return false;
 }
 
 bool GoEditor::AddNode(GameTree* tree, int index, std::unique_ptr<Node> node)

@@ -112,13 +112,14 @@ bool LocateBranch(GameTree* branch, GameTree*& parent, int& index)
     return true;
 }
 
-// A node's properties changed; a change at the record's first node may retitle the window.
-void AnnounceNodeChanged(GoEditor* editor, Node* node, bool mayRetitle)
+// A node's properties changed; a change at the record's first node (the game information, or a
+// stone or marker placed there) may retitle the window.
+void AnnounceNodeChanged(GoEditor* editor, Node* node)
 {
     if (!editor)
         return;
     editor->OnNodeChanged(node);
-    if (mayRetitle && IsRootNode(node))
+    if (IsRootNode(node))
         editor->OnDocumentChanged();
 }
 
@@ -434,6 +435,14 @@ bool ActionReplaceBranch::Undo()
     return true;
 }
 
+std::unique_ptr<GameTree> ActionReplaceBranch::TakeBackNew()
+{
+    if (!holdsNew)
+        return nullptr;
+    newTree = nullptr;
+    return std::move(held_);
+}
+
 std::int64_t ActionReplaceBranch::Size() const
 {
     return 20 + SizeOf(held_.get());
@@ -453,7 +462,7 @@ bool ActionReplaceNode::Do()
     saved = std::make_unique<Node>();
     static_cast<PropertyList&>(*saved).swap(*node);
     CopyProperties(*content, *node);
-    AnnounceNodeChanged(GetEditor(), node, true);
+    AnnounceNodeChanged(GetEditor(), node);
     return true;
 }
 
@@ -463,7 +472,7 @@ bool ActionReplaceNode::Undo()
         return false;
     static_cast<PropertyList&>(*node).swap(*saved);
     saved.reset();
-    AnnounceNodeChanged(GetEditor(), node, true);
+    AnnounceNodeChanged(GetEditor(), node);
     return true;
 }
 
@@ -488,7 +497,7 @@ bool ActionADProp::Do()
     auto copy = std::make_unique<Property>();
     copy->CopyFrom(*property);
     node->AddProperty(std::move(copy));
-    AnnounceNodeChanged(GetEditor(), node, false);
+    AnnounceNodeChanged(GetEditor(), node);
     return true;
 }
 
@@ -498,7 +507,7 @@ bool ActionADProp::Undo()
         return false;
     static_cast<PropertyList&>(*node).swap(*saved);
     saved.reset();
-    AnnounceNodeChanged(GetEditor(), node, false);
+    AnnounceNodeChanged(GetEditor(), node);
     return true;
 }
 

@@ -163,6 +163,9 @@ public:
     bool Undo() override;
     std::int64_t Size() const override;
 
+    // The new tree while the action still holds it (its transaction was refused); none after.
+    std::unique_ptr<GameTree> TakeBackNew();
+
     bool holdsNew = true;
     GameTree* oldTree;
     GameTree* newTree;

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "platform/codepage.h"
 #include "platform/file_system.h"
 #include "platform/text_toolkit.h"
 #include "platform/utf_convert.h"
@@ -183,6 +184,13 @@ std::uint64_t GetFileSizeOf(std::string_view path)
     if (platform::FolderExists(path))
         return 0;
     return platform::FileSize(path).value_or(0);
+}
+
+std::string PathFromDataText(std::string_view text, int codePage)
+{
+    if (platform::IsAscii(text))
+        return std::string(text);
+    return platform::utf::WideToUtf8(platform::BytesToWide(text, codePage));
 }
 
 void ToForwardSlashes(std::string& path)

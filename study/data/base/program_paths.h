@@ -27,6 +27,11 @@ int ListSubdirsMatching(std::string_view pattern, std::vector<std::string>& name
 std::uint64_t GetFileSizeOf(std::string_view path);
 // Every separating "\" becomes "/".
 void ToForwardSlashes(std::string& path);
+// The one way from the Helper's data to a path: a folder or file name held in the data (ini files,
+// the database, records) in its code page, as the platform takes names: UTF-8. Double-byte
+// characters are converted whole, so a trail byte that looks like "\" never becomes a separator.
+// Names read from disk go back into data text only where they are written into the data.
+std::string PathFromDataText(std::string_view text, int codePage);
 inline int IsWindowsNt()
 {
     return 1;

@@ -188,4 +188,40 @@ TEST(ProgramPathsTest, ToForwardSlashes)
     EXPECT_EQ(IsWindowsNt(), 1);
 }
 
+TEST(ProgramPathsTest, DataTextBecomesAPathInUtf8)
+{
+    // Folders and files named in UTF-8 on disk, and the same names as GB or BIG5 data text; some
+    // of their characters have the byte of "\" or "]" as second byte.
+    const struct {
+        int codePage;
+        const char* folderUtf8;
+        const char* fileUtf8;
+        std::string folderData;
+        std::string fileData;
+    } cases[] = {
+        {936, "\xE5\x9B\xB4\xE6\xA3\x8B", "\xE6\xAD\xBB\xE6\xB4\xBB\xE5\x98\xB0.txt", "\xCE\xA7\xC6\xE5",
+         "\xCB\xC0\xBB\xEE\x87\x5C.txt"}, // 围棋, 死活嘰.txt
+        {950, "\xE5\x9C\x8D\xE6\xA3\x8B", "\xE8\xA8\xB1\xE5\x8A\x9F.txt", "\xB3\xF2\xB4\xD1",
+         "\xB3\x5C\xA5\x5C.txt"},                              // 圍棋, 許功.txt
+        {950, "\xE4\xB9\x9F", "ok.txt", "\xA4\x5D", "ok.txt"}, // 也
+    };
+    TestFolder folder;
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.folderUtf8);
+        ASSERT_TRUE(std::filesystem::create_directories(folder / c.folderUtf8));
+        folder.Put(std::string(c.folderUtf8) + "/" + c.fileUtf8, "1\n");
+
+        EXPECT_EQ(PathFromDataText(c.folderData, c.codePage), c.folderUtf8);
+        const std::string path = folder.Path() + PathFromDataText(c.folderData, c.codePage) + "\\" +
+                                 PathFromDataText(c.fileData, c.codePage);
+        EXPECT_EQ(FileExistsAt(path), 1);
+        EXPECT_EQ(GetFileSizeOf(path), 2u);
+        std::vector<std::string> names;
+        ASSERT_EQ(ListSubdirsMatching(folder.Path() + PathFromDataText(c.folderData, c.codePage), names), 1);
+        EXPECT_EQ(names, std::vector<std::string>{c.folderUtf8});
+    }
+    EXPECT_EQ(PathFromDataText("GoFile\\12\\x.sgg", 936), "GoFile\\12\\x.sgg");
+    EXPECT_EQ(PathFromDataText("", 950), "");
+}
+
 } // namespace

@@ -12,8 +12,6 @@
 #include "study/data/base/log_file.h"
 #include "study/data/base/program_paths.h"
 
-CGoCustom theGoCustom;
-
 namespace {
 
 constexpr char kMagic[] = "GFPCH";

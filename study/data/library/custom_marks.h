@@ -51,5 +51,3 @@ private:
 
 // "%scustom\GoCustom.dat" under the data root.
 std::string GoCustomFilePath(const std::string& dataRoot);
-
-extern CGoCustom theGoCustom;

@@ -15,9 +15,6 @@
 #include "study/data/record/game_record.h"
 #include "study/data/record/node_table.h"
 
-CGameLibrary theGameLibrary;
-CGoFileRowList theGoFileRows;
-
 namespace {
 
 using Int = long long;
@@ -485,8 +482,10 @@ int CGameLibrary::QueryByPlayer(const GameQuery& query, CGoFileRowList& rows)
 
 int CGameLibrary::QueryByBlock(const GameQuery& query, CGoFileRowList& rows)
 {
-    const std::string group = query.TextAt(0, GameQuery::kTextField);
-    const std::string block = query.TextAt(GameQuery::kTextField, GameQuery::kTextField);
+    // Names in the data's code page; the folders on disk are named in UTF-8.
+    const std::string group = PathFromDataText(query.TextAt(0, GameQuery::kTextField), textCodePage);
+    const std::string block =
+        PathFromDataText(query.TextAt(GameQuery::kTextField, GameQuery::kTextField), textCodePage);
     // Block names arrive with downloads: they stay inside the block folder.
     if (!IsPlainEntryName(group) || !IsPlainEntryName(block))
         return 0;

@@ -85,6 +85,9 @@ public:
     int Mode() const { return mode; }
     // The data root (trailing separator); the GoFile and block folders lie under it.
     void SetDataRoot(const std::string& root);
+    // The code page of the library's texts (936 GB unless set): category names are converted
+    // from it when they name a folder or file.
+    void SetTextCodePage(int page) { textCodePage = page; }
     const std::string& GoFileFolder() const;
 
     // Games. 1 on success; 0 for a missing or unreadable game file or package.
@@ -137,6 +140,7 @@ private:
 
     CDatabase* database = nullptr;
     CDatabase* readOnlyDatabase = nullptr;
+    int textCodePage = 936;
     CGoCustom* custom = nullptr;
     int mode = 0;
     mutable std::string dataRoot;
@@ -151,6 +155,3 @@ private:
 char NameInitial(std::string_view name);
 // ExpositType of a game: 1 for 0-4 commented nodes, 2 for 5-10, 3 for more.
 int CommentaryLevel(const CNodeTable& nodes);
-
-extern CGameLibrary theGameLibrary;
-extern CGoFileRowList theGoFileRows;

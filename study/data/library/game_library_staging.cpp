@@ -2,6 +2,7 @@
 
 #include <set>
 
+#include "platform/text_toolkit.h"
 #include "study/data/base/program_paths.h"
 #include "study/data/base/text_utils.h"
 #include "study/data/library/game_library.h"
@@ -11,9 +12,25 @@
 
 namespace {
 
-bool IsDigit(char c)
+using platform::IsDigit;
+
+// A field the library shows on one line: SGF text may break a name or rank over lines
+// ("Hashimoto \r\nUtaro"), so every run of line breaks and blanks becomes one space. Trail bytes
+// of double-byte text are never blanks.
+std::string SingleLine(std::string_view text)
 {
-    return c >= '0' && c <= '9';
+    std::string line;
+    line.reserve(text.size());
+    bool inRun = false;
+    for (const char c : text) {
+        const bool blank = platform::IsSpace(c);
+        if (!blank)
+            line += c;
+        else if (!inRun)
+            line += ' ';
+        inRun = blank;
+    }
+    return line;
 }
 
 // Digits from `at`, at least `fewest` and at most `most`; the count read, or 0.
@@ -61,16 +78,16 @@ void GoFileRowOfRecord(const CGameRecord& record, CGoFileRow& row)
     row.ID = info.ID;
     row.LangType = info.LangType;
     row.AppType = info.AppType;
-    row.Event = info.Event;
-    row.Name = info.Name;
+    row.Event = SingleLine(info.Event);
+    row.Name = SingleLine(info.Name);
     row.GameDate = GoFileDateOfDt(info.GameDate);
-    row.Site = info.Site;
+    row.Site = SingleLine(info.Site);
     row.GameMediaType = info.GameMediaType;
-    row.Black = info.Black;
-    row.BlackRank = info.BlackRank;
-    row.White = info.White;
-    row.WhiteRank = info.WhiteRank;
-    row.Result = info.Result;
+    row.Black = SingleLine(info.Black);
+    row.BlackRank = SingleLine(info.BlackRank);
+    row.White = SingleLine(info.White);
+    row.WhiteRank = SingleLine(info.WhiteRank);
+    row.Result = SingleLine(info.Result);
     row.ResultType = info.ResultType;
     row.TotalCount = info.TotalCount;
     row.LastBoardKey = -1;
@@ -104,7 +121,7 @@ int StageGameLibrary(CGameLibrary& library, CDatabase& db, const std::vector<std
         GoFileRowOfRecord(record, row);
         if (!library.WriteGoFileRow(row))
             return fail("The GoFile row of " + file + " cannot be written: " + db.GetLastError());
-        for (const std::string* name : {&record.Info.Black, &record.Info.White}) {
+        for (const std::string* name : {&row.Black, &row.White}) {
             if (!name->empty())
                 players.insert(*name);
         }

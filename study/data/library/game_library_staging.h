@@ -14,7 +14,9 @@ class CGoFileRow;
 // The GameDate of an SGF date: when the text starts with year-month-day of 4, 1-2 and 1-2 digits
 // joined by "-" and no digit follows, that date as "yyyy-mm-dd"; otherwise empty.
 std::string GoFileDateOfDt(std::string_view dt);
-// The GoFile row of a game record: its information, the commentary level and no board key.
+// The GoFile row of a game record: its information, the commentary level and no board key. The
+// texts shown on one line (event, name, site, players, ranks, result) get each run of line breaks
+// and blanks as one space; the record keeps its text as it is.
 void GoFileRowOfRecord(const CGameRecord& record, CGoFileRow& row);
 // Imports the files into the library bound to `db`, all in one transaction. The number of games,
 // or -1 with `error` set (nothing of the database changed then).

@@ -204,10 +204,39 @@ TEST(GoFileDateTest, DatesOfSgfDateTexts)
         EXPECT_EQ(GoFileDateOfDt(c.dt), c.date) << c.dt;
 }
 
+TEST(GoFileRowTest, SingleLineFieldsGetOneSpaceForEachRunOfLineBreaksAndBlanks)
+{
+    // Header texts broken over lines, as some packaged records have them.
+    const auto root = CSgfFile().ReadFromBytes("(;EV[Honinbo\r\nleague]GN[Game\n\n 2]PC[Uji. Kyoto \r\nPref.]"
+                                               "PB[Hashimoto \r\nUtaro]BR[7 \r\ndan]PW[Iwamoto  Kaoru]WR[ 8\tdan]"
+                                               "RE[W+R]C[first\r\nline];B[pd])");
+    ASSERT_TRUE(root);
+    CGameRecord record;
+    ASSERT_TRUE(GameRecordFromSgfTree(*root, record));
+    CGoFileRow row;
+    GoFileRowOfRecord(record, row);
+    const struct {
+        const char* name;
+        const std::string& row;
+        const char* expected;
+    } fields[] = {
+        {"event", row.Event, "Honinbo league"},  {"name", row.Name, "Game 2"},
+        {"site", row.Site, "Uji. Kyoto Pref."},  {"black", row.Black, "Hashimoto Utaro"},
+        {"black rank", row.BlackRank, "7 dan"},  {"white", row.White, "Iwamoto Kaoru"},
+        {"white rank", row.WhiteRank, " 8 dan"}, {"result", row.Result, "W+R"},
+    };
+    for (const auto& field : fields)
+        EXPECT_EQ(field.row, field.expected) << field.name;
+    EXPECT_EQ(row.ResultType, 2);
+    // The game file keeps the record's own text.
+    EXPECT_EQ(record.Info.Black, "Hashimoto \nUtaro");
+    EXPECT_EQ(record.Nodes.At(0)->Comments.at(0).Text, "first\nline");
+}
+
 TEST_F(StagedLibraryTest, EveryGameEqualsItsSourceRecord)
 {
     EXPECT_EQ(SqliteValue(GoMdb(), "SELECT count(*) FROM GoFile"), "596");
-    EXPECT_EQ(SqliteValue(GoMdb(), "SELECT count(*) FROM Player"), "48");
+    EXPECT_EQ(SqliteValue(GoMdb(), "SELECT count(*) FROM Player"), "47");
     EXPECT_EQ(SqliteValue(GoMdb(), "SELECT min(ID) || '-' || max(ID) FROM GoFile"), "1-596");
     for (int id = 1; id <= 596; ++id) {
         const std::string& source = (*files)[static_cast<std::size_t>(id - 1)];
@@ -223,13 +252,22 @@ TEST_F(StagedLibraryTest, EveryGameEqualsItsSourceRecord)
 
         CGoFileRow row;
         ASSERT_EQ(library.ReadGoFileRow(id, row), 1);
-        EXPECT_EQ(row.Black, original.Info.Black);
+        if (original.Info.Black.find_first_of("\r\n") == std::string::npos)
+            EXPECT_EQ(row.Black, original.Info.Black);
         EXPECT_EQ(row.TotalCount, original.Info.TotalCount);
         EXPECT_EQ(row.ExpositType, CommentaryLevel(original.Nodes));
         EXPECT_EQ(row.LastBoardKey, -1);
         EXPECT_EQ(row.GameDate, GoFileDateOfDt(original.Info.GameDate));
     }
     EXPECT_FALSE(std::filesystem::exists(*folder / "GoFile/0/00000597.sgg"));
+    // Three records break a player, rank or site over lines; their rows hold one line each.
+    std::string broken;
+    for (const char* column : {"Event", "Name", "Site", "Black", "BlackRank", "White", "WhiteRank", "Result"})
+        broken += std::string(broken.empty() ? "" : " OR ") + "instr(" + column + ", char(10)) OR instr(" + column +
+                  ", char(13))";
+    EXPECT_EQ(SqliteValue(GoMdb(), "SELECT count(*) FROM GoFile WHERE " + broken), "0");
+    EXPECT_EQ(SqliteValue(GoMdb(), "SELECT Black || '/' || WhiteRank FROM GoFile WHERE Site='Uji. Kyoto Pref.'"),
+              "Hashimoto Utaro/7 dan");
 }
 
 TEST_F(StagedLibraryTest, QueriesAgreeWithTheSgfHeaders)
@@ -281,7 +319,7 @@ TEST_F(StagedLibraryTest, QueriesAgreeWithTheSgfHeaders)
             EXPECT_EQ(Ids(rows), ParseIds(f[1]));
         }
     }
-    EXPECT_EQ(players, 48 * 15);
+    EXPECT_EQ(players, 47 * 15);
     std::vector<std::string> eventList;
     EXPECT_EQ(events, library.ListEvents(eventList));
 

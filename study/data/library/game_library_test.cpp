@@ -4,6 +4,7 @@
 #include "study/data/base/program_paths.h"
 #include "study/data/base/test_folder.h"
 #include "study/data/base/text_utils.h"
+#include "study/data/base/training_list.h"
 #include "study/data/library/custom_marks.h"
 #include "study/data/library/database_fixture.h"
 #include "study/data/library/odbc_database.h"
@@ -519,6 +520,43 @@ TEST_F(GameLibraryTest, CategoryBlocksStayInTheBlockFolder)
         EXPECT_EQ(Ids(rows), c.ids) << c.group << " " << c.block;
     }
     EXPECT_EQ(SqliteValue(path, "SELECT count(*) FROM GoFile"), "8");
+}
+
+TEST_F(GameLibraryTest, CategoryNamesInGbOrBig5FindTheirUtf8FoldersAndFiles)
+{
+    FillPlayerGames();
+    // On disk in UTF-8: block/围棋/死活嘰.txt and block/圍棋/許功.sql (嘰 in GBK and 許, 功 in BIG5
+    // have the byte of "\" as second byte).
+    const std::string gbGroup = "\xE5\x9B\xB4\xE6\xA3\x8B";
+    const std::string big5Group = "\xE5\x9C\x8D\xE6\xA3\x8B";
+    ASSERT_TRUE(std::filesystem::create_directories(folder / ("block/" + gbGroup)));
+    ASSERT_TRUE(std::filesystem::create_directories(folder / ("block/" + big5Group)));
+    folder.Put("block/" + gbGroup + "/\xE6\xAD\xBB\xE6\xB4\xBB\xE5\x98\xB0.txt", "3\n2\n");
+    folder.Put("block/" + big5Group + "/\xE8\xA8\xB1\xE5\x8A\x9F.sql", "SELECT * FROM GoFile WHERE ID>6 ORDER BY ID");
+    // The training list names its sets in GB.
+    folder.Put("TPBs.ini",
+               "[TPBS]\nTOTAL=1\n[TPB_0]\nTITLE1=t\nGROUP=\xCE\xA7\xC6\xE5\nBLOCK=\xCB\xC0\xBB\xEE\x87\x5C.txt\n");
+    CTrainingBlockList sets;
+    ASSERT_EQ(sets.Load(folder / "TPBs.ini", 1), 1);
+    ASSERT_EQ(sets.blocks.size(), 1u);
+
+    const struct {
+        const char* what;
+        int codePage;
+        GameQuery query;
+        std::vector<int> ids;
+    } cases[] = {
+        {"GB from the training list", 936, GameQuery::ByBlock(sets.blocks[0]->group, sets.blocks[0]->block), {3, 2}},
+        {"BIG5", 950, GameQuery::ByBlock("\xB3\xF2\xB4\xD1", "\xB3\x5C\xA5\x5C.sql"), {7, 8}},
+        {"BIG5 names read as GB", 936, GameQuery::ByBlock("\xB3\xF2\xB4\xD1", "\xB3\x5C\xA5\x5C.sql"), {}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        library.SetTextCodePage(c.codePage);
+        CGoFileRowList rows;
+        EXPECT_EQ(library.QueryRows(c.query, rows), c.ids.empty() ? 0 : 1);
+        EXPECT_EQ(Ids(rows), c.ids);
+    }
 }
 
 TEST_F(GameLibraryTest, RecentGamesAreTheNewest300OfTwoYears)

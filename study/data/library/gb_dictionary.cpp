@@ -6,8 +6,6 @@
 #include "study/data/library/chinese_converter.h"
 #include "study/data/library/odbc_database.h"
 
-CGbDictionary theDictionary;
-
 namespace {
 
 // The dictionary's own text where it has one, else the character-by-character conversion.

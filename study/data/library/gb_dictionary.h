@@ -62,5 +62,3 @@ private:
     std::vector<std::unique_ptr<CGbDictEntry>> entries_;
     std::unordered_map<std::string, int> index_; // GB text -> its latest entry
 };
-
-extern CGbDictionary theDictionary;

@@ -5,9 +5,6 @@
 #include "study/data/base/bin_stream.h"
 #include "study/data/record/game_node.h"
 
-CKnowledgeStore theGfpKnowStore;
-CKnowledgeStore theGppKnowStore;
-
 namespace {
 
 int ParseNode(const CByteBuffer& bytes, CGameNode& node)

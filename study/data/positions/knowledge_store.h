@@ -20,6 +20,3 @@ public:
     // failure 0, and the old entry still reads.
     int WriteEntry(const CGameNode& node, RecordSlot& slot);
 };
-
-extern CKnowledgeStore theGfpKnowStore; // GFPKnow.dat
-extern CKnowledgeStore theGppKnowStore; // GPPKnow.dat

@@ -4,8 +4,6 @@
 
 template class CPositionStoreOf<CPartialPositionRecord>;
 
-CPartialPositionStore theGppStore;
-
 void CPartialPositionRecord::Clear()
 {
     ClearStones();

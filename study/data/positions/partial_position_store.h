@@ -34,5 +34,3 @@ class CPartialPositionStore : public CPositionStoreOf<CPartialPositionRecord> {
 public:
     ~CPartialPositionStore() override;
 };
-
-extern CPartialPositionStore theGppStore; // GPP.dat, the shapes of the user's knowledge base

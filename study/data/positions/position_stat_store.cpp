@@ -7,9 +7,6 @@
 #include "study/data/base/bin_stream.h"
 #include "study/data/record/gofile_row.h"
 
-CPositionStatStore theGfpStatStore;
-CPositionStatStore theGlpStatStore;
-
 namespace {
 
 bool ReadRefs(CBinReader& reader, std::vector<GameRef>& refs, int count)

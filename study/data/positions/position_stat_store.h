@@ -83,6 +83,3 @@ public:
     // Stores the record under its own id; the old record stays when this fails.
     int WriteStat(const CPositionStat& stat, RecordSlot& slot);
 };
-
-extern CPositionStatStore theGfpStatStore; // GFPStat.dat
-extern CPositionStatStore theGlpStatStore; // GLPStat.dat

@@ -108,7 +108,21 @@ int RebuildPositionStore(std::string_view path, RenameFileFunction rename)
     const int copied = CopyBuckets(source, target);
     source.Close();
     target.Close();
-    if (!copied || !(rename ? rename : platform::RenameFile)(temporary, path)) {
+    bool renamed = false;
+    const auto replace = [&] {
+        renamed = copied && (rename ? rename : platform::RenameFile)(temporary, path);
+        return renamed;
+    };
+    // The program-wide store open on the old file reads the new one from then on.
+    CPositionStore* live = nullptr;
+    for (CPositionStore* store : {&theGfpStore, &theGlpStore, &theGfp2Store})
+        if (!live && store->IsOpenOn(path))
+            live = store;
+    if (live)
+        live->ReplaceAndReopen(path, replace);
+    else
+        replace();
+    if (!renamed) {
         platform::DeleteFile(temporary);
         return 0;
     }

@@ -37,7 +37,8 @@ public:
 
 // Compacts a library file: copies every record a bucket entry points at into a new file beside
 // it, then renames the new file over the old one in one step. On failure 0, the old file stays as
-// it was and no temporary file is left. `rename` is the renaming step (tests replace it).
+// it was and no temporary file is left. A program-wide store open on the file is opened again on
+// the new one under its writer lock. `rename` is the renaming step (tests replace it).
 using RenameFileFunction = bool (*)(std::string_view from, std::string_view to);
 int RebuildPositionStore(std::string_view path, RenameFileFunction rename = nullptr);
 

@@ -577,4 +577,58 @@ TEST_F(PositionStoreTest, RebuildDropsDeadSpaceAndKeepsLookups)
     }
 }
 
+TEST_F(PositionStoreTest, ARebuildReopensTheProgramWideStoreOnTheNewFile)
+{
+    std::mt19937 random(47);
+    std::vector<CPositionRecord> stored;
+    for (int i = 0; i < 60; ++i) {
+        CPositionRecord record = RandomPosition(random, 5 + i % 6);
+        ASSERT_EQ(store.InsertRecord(record), 1);
+        stored.push_back(record);
+    }
+    for (int i = 0; i < 60; i += 2)
+        ASSERT_EQ(store.DeleteRecord(stored[static_cast<std::size_t>(i)].id), 1);
+    ASSERT_EQ(store.Close(), 1);
+    const std::string original = folder.Get("GFP.dat");
+    auto found = [](const CPositionStore& library, const CPositionRecord& record) {
+        CPositionRecord query;
+        query.board = record.board;
+        query.side = record.side;
+        int transform = 0;
+        return library.FindWithSymmetry(query, transform) == 1 && query.id == record.id;
+    };
+
+    const struct {
+        const char* name;
+        CPositionStore* global;
+        int mode;
+    } cases[] = {{"read-only GFP", &theGfpStore, 0}, {"writable GFP2", &theGfp2Store, 1}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        folder.Put("GFP.dat", original);
+        ASSERT_EQ(c.global->Open(path, c.mode), 1);
+        // Another writer adds a position after the program-wide store was opened.
+        CPositionStore writer;
+        ASSERT_EQ(writer.Open(path, 1), 1);
+        CPositionRecord added = RandomPosition(random, 12);
+        ASSERT_EQ(writer.InsertRecord(added), 1);
+        ASSERT_EQ(writer.Close(), 1);
+
+        ASSERT_EQ(RebuildPositionStore(path), 1);
+        EXPECT_TRUE(c.global->IsOpenOn(path));
+        EXPECT_EQ(c.global->IsWritable(), c.mode == 1);
+        EXPECT_TRUE(found(*c.global, added));
+        EXPECT_TRUE(found(*c.global, stored[1]));
+        if (c.mode == 1) {
+            // What the store writes now lands in the file the program reads next time.
+            CPositionRecord later = RandomPosition(random, 14);
+            ASSERT_EQ(c.global->InsertRecord(later), 1);
+            CPositionStore reader;
+            ASSERT_EQ(reader.Open(path, 0), 1);
+            EXPECT_TRUE(found(reader, later));
+        }
+        c.global->Close();
+    }
+}
+
 } // namespace

@@ -4,6 +4,7 @@
 #include <cerrno>
 #include <climits>
 #include <cstring>
+#include <functional>
 #include <mutex>
 #include <shared_mutex>
 #include <string>
@@ -153,6 +154,11 @@ int CRecordStore::Create(std::string_view path, int slotCount)
 int CRecordStore::Open(std::string_view path, int mode)
 {
     std::unique_lock guard(lock);
+    return OpenLocked(path, mode);
+}
+
+int CRecordStore::OpenLocked(std::string_view path, int mode)
+{
     CloseLocked();
     fd = platform::OpenRegularFile(path, mode == 1 ? O_RDWR : O_RDONLY);
     if (fd < 0)
@@ -197,6 +203,24 @@ void CRecordStore::CloseLocked()
     header.slotCount = 0;
     freeList.clear();
     freeList.shrink_to_fit();
+}
+
+bool CRecordStore::IsOpenOn(std::string_view path) const
+{
+    std::shared_lock guard(lock);
+    struct stat open {};
+    struct stat named {};
+    return fd >= 0 && ::fstat(fd, &open) == 0 && ::stat(platform::NativePath(path).c_str(), &named) == 0 &&
+           open.st_dev == named.st_dev && open.st_ino == named.st_ino;
+}
+
+int CRecordStore::ReplaceAndReopen(std::string_view path, const std::function<bool()>& replace)
+{
+    std::unique_lock guard(lock);
+    if (!replace())
+        return 0;
+    // A file renamed over ours leaves this descriptor on the old one until it is opened again.
+    return OpenLocked(path, writable ? 1 : 0);
 }
 
 bool CRecordStore::IsOpen() const

@@ -8,6 +8,7 @@
 // by writing its new block, then its slot, and only then freeing the old block, so a failure at
 // any step leaves the old record readable.
 #include <cstdint>
+#include <functional>
 #include <string_view>
 #include <vector>
 
@@ -64,6 +65,12 @@ public:
     // Mode 1 reads and writes, any other mode only reads.
     int Open(std::string_view path, int mode);
     int Close();
+    // Whether the open file is the file now at `path` (the same file, not only the same name).
+    bool IsOpenOn(std::string_view path) const;
+    // Under the writer lock: `replace` puts a new file at `path` in place of the store's, then the
+    // store opens `path` again in the mode it had. 0 when `replace` fails (the store stays on its
+    // file) or when the new file does not open (the store is then closed).
+    int ReplaceAndReopen(std::string_view path, const std::function<bool()>& replace);
 
     int ReadSlot(int id, RecordSlot& slot) const;
     int WriteSlot(int id, const RecordSlot& slot);
@@ -103,6 +110,7 @@ protected:
     int ReadSlotsLocked(int first, int count, std::vector<RecordSlot>& slots) const;
     // A block nothing points at any more joins the free list (damaged slots never do).
     void FreeBlockLocked(const RecordSlot& slot);
+    int OpenLocked(std::string_view path, int mode);
     void CloseLocked();
 
     mutable CStoreLock lock;

@@ -212,6 +212,29 @@ TEST(SgfGameRecord, InformationFieldsAndDefaults)
     EXPECT_EQ(Loaded("(;PW[only white])").Info.AppType, 0);
 }
 
+TEST(SgfGameRecord, AnOldStyleRecordWithMixedCaseIdentifiersLoads)
+{
+    // The shape of an FF[3] record as older editors wrote it: identifiers with lower-case letters
+    // (VW as "VieW", empty), line breaks between properties.
+    TestFolder folder;
+    folder.Put("old.sgf", "(;GaMe[1]FileFormat[3]SiZe[9]VieW[]\n"
+                          "PlayerBlack[Kuro]PlayerWhite[Shiro]\n"
+                          ";B[ee];W[cc]Comment[a reply]\n"
+                          ";AddBlack[gg][gc]\n"
+                          ")\n");
+    CGameRecord record;
+    ASSERT_TRUE(LoadSgfGameRecord(folder / "old.sgf", record));
+    EXPECT_EQ(record.Info.BoardWidth, 9);
+    EXPECT_EQ(record.Info.Black, "Kuro");
+    EXPECT_EQ(record.Info.White, "Shiro");
+    ASSERT_EQ(record.Nodes.Count(), 4);
+    EXPECT_EQ(NodeAt(record, 1)->Move.pos, 4 + 4 * 9);
+    EXPECT_EQ(NodeAt(record, 2)->Move.pos, 2 + 2 * 9);
+    ASSERT_EQ(NodeAt(record, 2)->Comments.size(), 1u);
+    EXPECT_EQ(NodeAt(record, 2)->Comments[0].Text, "a reply");
+    EXPECT_EQ(NodeAt(record, 3)->AddBlack, (std::vector<int>{6 + 6 * 9, 6 + 2 * 9}));
+}
+
 TEST(SgfGameRecord, NodesTakeTheirIdsInPreOrder)
 {
     const CGameRecord record = Loaded("(;SZ[9];B[aa](;W[bb];B[cc])(;W[dd](;B[ee])(;B[ff])))");

@@ -271,22 +271,32 @@ private:
             CSgfProperty property;
             if (!ReadProperty(property))
                 return !overBudget_;
-            node.AddProperty(std::move(property));
+            if (!property.Ident().empty()) // an identifier of lower-case letters only
+                node.AddProperty(std::move(property));
         }
     }
 
+    // Lower-case letters inside an identifier are skipped, as older SGF writers expect ("VieW" is
+    // VW, "AddBlack" AB); a property whose identifier has no upper-case letter comes back with an
+    // empty one.
     bool ReadProperty(CSgfProperty& property)
     {
         std::string ident;
+        bool anyLetter = false;
         for (;;) {
             const int c = NextSkipping();
+            if (c >= 'a' && c <= 'z') {
+                anyLetter = true;
+                continue;
+            }
             if (c < 'A' || c > 'Z') {
                 PushBack();
                 break;
             }
+            anyLetter = true;
             ident += static_cast<char>(c);
         }
-        if (ident.empty())
+        if (!anyLetter)
             return false;
         if (NextSkipping() != '[')
             return false; // the character is consumed and the property dropped

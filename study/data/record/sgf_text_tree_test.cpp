@@ -50,6 +50,11 @@ TEST(SgfTextTree, GrammarCases)
         {"(;C[a\\\\b])", "(;C[a\\\\b])"},
         // Unneeded escapes and soft line breaks are removed.
         {"(;C[\\a\\\nb\\\r\nc])", "(;C[abc])"},
+        // Lower-case letters inside an identifier are skipped, as older writers expect; a property
+        // named in lower case only is passed over with its values.
+        {"(;GaMe[1]VieW[]SiZe[19];B[aa])", "(;GM[1]VW[]SZ[19];B[aa])"},
+        {"(;AddBlack[aa][bb]Black[cc])", "(;AB[aa][bb]B[cc])"},
+        {"(;ff[4]B[aa];tr[bb][cc]W[dd])", "(;B[aa];W[dd])"},
         // Failures.
         {"", "null"},
         {"no tree at all", "null"},
@@ -58,8 +63,8 @@ TEST(SgfTextTree, GrammarCases)
         {"(;C[abc\\]", "null"},
         {"(;B[aa]", "null"},
         {"(;B[aa](;W[bb])", "null"},
-        {"(;Black[aa])", "null"},
-        {"(;ff[4])", "null"},
+        {"(;B[aa]x;W[bb])", "null"},
+        {"(;VieW;B[aa])", "null"},
         {"(;B[aa]X;W[bb])", "null"},
         {"(;B[aa]]", "null"},
     };

@@ -8,14 +8,16 @@ IDs follow the byte order of the file names (*.sgf, *.mgt), from 1. Output lines
   event <name> <ids>                    ids ascending; names lower-cased, one per event
   dated <from> <to> <ids>               GameDate descending (ties in ID order)
   undated <ids>                         ids descending
-Names are printed as latin-1 text of their bytes with backslash, tab, CR and LF escaped as \\, \t,
-\r and \n; ids are comma-separated.
+Player and event names are single-line fields in the library: each run of line breaks and blanks
+is one space. Names are printed as latin-1 text of their bytes with backslash, tab, CR and LF
+escaped as \\, \t, \r and \n; ids are comma-separated.
 """
 import os
 import re
 import sys
 
 DATE = re.compile(rb'(\d{4})-(\d{1,2})-(\d{1,2})(?!\d)')
+SPACE_RUN = re.compile(rb'[ \t\n\v\f\r]+')
 
 
 def root_properties(data):
@@ -58,6 +60,10 @@ def root_properties(data):
     return props
 
 
+def single_line(text):
+    return SPACE_RUN.sub(b' ', text)
+
+
 def result_type(re_text):
     text = re_text.strip()
     upper = text.upper()
@@ -92,8 +98,8 @@ def main(folder):
     for number, name in enumerate(names, 1):
         with open(os.path.join(folder.encode(), name), 'rb') as f:
             p = root_properties(f.read())
-        games.append((number, p.get(b'PB', b''), p.get(b'PW', b''), result_type(p.get(b'RE', b'')),
-                      p.get(b'EV', b''), game_date(p.get(b'DT', b''))))
+        games.append((number, single_line(p.get(b'PB', b'')), single_line(p.get(b'PW', b'')),
+                      result_type(p.get(b'RE', b'')), single_line(p.get(b'EV', b'')), game_date(p.get(b'DT', b''))))
 
     same = lambda a, b: a.lower() == b.lower()  # bytes: ASCII letters only, as the database compares
     out = []

@@ -705,7 +705,7 @@ TEST_F(GameLibraryTest, ListsAndPlayers)
         EXPECT_EQ(library.QueryPlayers("SELECT * FROM Player ORDER BY ID", c.letter, found), 1) << c.letter;
         std::vector<int> foundIds;
         for (const auto& p : found)
-            foundIds.push_back(p.ID);
+            foundIds.push_back(std::int32_t{p.ID}); // a copy: the packed field may be misaligned
         EXPECT_EQ(foundIds, c.ids) << c.letter;
     }
     EXPECT_EQ(library.QueryPlayers("SELECT * FROM Player WHERE ID>100", 0, found), 0);

@@ -1,9 +1,11 @@
-# brisvane_library(<name> [WX] [DEPS <targets>...] [EXCLUDE <files>...] [FIXTURES <fixtures>...])
+# brisvane_library(<name> [WX] [DEPS <targets>...] [EXCLUDE <files>...] [FIXTURES <fixtures>...]
+#                   [TIMED_TESTS <gtest filter> TIMEOUT <seconds>])
 # One static library from the folder's *.cpp (tests and EXCLUDE files left out), and one test binary
 # from its *_test.cpp, registered with CTest and labelled headless, or ui for wx libraries. FIXTURES
-# names CTest fixtures (FIXTURES_SETUP of another test) that its tests need first.
+# names CTest fixtures (FIXTURES_SETUP of another test) that its tests need first. The tests
+# TIMED_TESTS matches (those that wait on a server or a child, say) carry a CTest time-out.
 function(brisvane_library name)
-  cmake_parse_arguments(ARG "WX" "" "DEPS;EXCLUDE;FIXTURES" ${ARGN})
+  cmake_parse_arguments(ARG "WX" "TIMED_TESTS;TIMEOUT" "DEPS;EXCLUDE;FIXTURES" ${ARGN})
   file(GLOB sources CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/*.cpp)
   file(GLOB tests CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/*_test.cpp)
   if(tests)
@@ -38,10 +40,23 @@ function(brisvane_library name)
     if(ARG_FIXTURES)
       set(fixtures FIXTURES_REQUIRED "${ARG_FIXTURES}")
     endif()
-    gtest_discover_tests(${name}_test
-      WORKING_DIRECTORY ${CMAKE_CURRENT_SOURCE_DIR}
-      PROPERTIES LABELS ${label} ${fixtures}
-      DISCOVERY_MODE PRE_TEST)
+    if(ARG_TIMED_TESTS)
+      gtest_discover_tests(${name}_test
+        WORKING_DIRECTORY ${CMAKE_CURRENT_SOURCE_DIR}
+        TEST_FILTER "-${ARG_TIMED_TESTS}"
+        PROPERTIES LABELS ${label} ${fixtures}
+        DISCOVERY_MODE PRE_TEST)
+      gtest_discover_tests(${name}_test
+        WORKING_DIRECTORY ${CMAKE_CURRENT_SOURCE_DIR}
+        TEST_FILTER "${ARG_TIMED_TESTS}"
+        PROPERTIES LABELS ${label} ${fixtures} TIMEOUT ${ARG_TIMEOUT}
+        DISCOVERY_MODE PRE_TEST)
+    else()
+      gtest_discover_tests(${name}_test
+        WORKING_DIRECTORY ${CMAKE_CURRENT_SOURCE_DIR}
+        PROPERTIES LABELS ${label} ${fixtures}
+        DISCOVERY_MODE PRE_TEST)
+    endif()
   endif()
 endfunction()
 
@@ -53,4 +68,16 @@ function(brisvane_no_wx name)
       message(FATAL_ERROR "${name} is a wx-free layer and must not link wx")
     endif()
   endforeach()
+endfunction()
+
+# brisvane_embed(<target> <file> <symbol>): compiles the file's bytes into the target as
+# `extern const unsigned char <symbol>[]` and `extern const std::size_t <symbol>_size`.
+function(brisvane_embed target file symbol)
+  set(out ${CMAKE_CURRENT_BINARY_DIR}/${symbol}.cpp)
+  add_custom_command(OUTPUT ${out}
+    COMMAND ${CMAKE_COMMAND} -DINPUT=${file} -DOUTPUT=${out} -DNAME=${symbol}
+            -P ${PROJECT_SOURCE_DIR}/cmake/EmbedFile.cmake
+    DEPENDS ${file} ${PROJECT_SOURCE_DIR}/cmake/EmbedFile.cmake
+    VERBATIM)
+  target_sources(${target} PRIVATE ${out})
 endfunction()

@@ -1,10 +1,12 @@
 #pragma once
 // Shared by the tests of every program's windows: a temporary folder, a scripted UI port that records
 // every question and answers from a script, an environment with its own settings store, program
-// folder and temporary folder (every global put back afterwards), and a counter of command events.
+// folder and temporary folder (every global put back afterwards), a counter of command events, and
+// modal dialogs run by a script.
 #include <cstdlib>
 #include <deque>
 #include <filesystem>
+#include <functional>
 #include <optional>
 #include <string>
 #include <utility>
@@ -12,7 +14,11 @@
 
 #include <gtest/gtest.h>
 #include <wx/app.h>
+#include <wx/checkbox.h>
+#include <wx/dialog.h>
 #include <wx/event.h>
+#include <wx/radiobut.h>
+#include <wx/timer.h>
 
 #include "desktop/ui_port.h"
 #include "platform/file_system.h"
@@ -164,5 +170,39 @@ struct CommandCounter : wxEventFilter {
     int id;
     int count = 0;
 };
+
+// Shows the dialog modally and runs `script` inside its loop; the script ends the dialog (with
+// Click on OK or Cancel). A dialog still open after 10 s ends with wxID_ABORT, so no test hangs.
+inline int RunModal(wxDialog& dialog, std::function<void()> script)
+{
+    wxTimer guard;
+    guard.Bind(wxEVT_TIMER, [&dialog](wxTimerEvent&) {
+        ADD_FAILURE() << "the dialog was still open after 10 s";
+        if (dialog.IsModal())
+            dialog.EndModal(wxID_ABORT);
+    });
+    guard.StartOnce(10000);
+    dialog.CallAfter(std::move(script));
+    return dialog.ShowModal();
+}
+
+// A click on the button (or check box, or radio button) with the id among the window's children.
+inline void Click(wxWindow& root, int id)
+{
+    wxWindow* control = root.FindWindow(id);
+    ASSERT_NE(control, nullptr) << "no control " << id;
+    wxCommandEvent event(wxEVT_BUTTON, id);
+    if (auto* box = dynamic_cast<wxCheckBox*>(control)) {
+        box->SetValue(!box->GetValue());
+        event.SetEventType(wxEVT_CHECKBOX);
+        event.SetInt(box->GetValue());
+    } else if (auto* radio = dynamic_cast<wxRadioButton*>(control)) {
+        radio->SetValue(true);
+        event.SetEventType(wxEVT_RADIOBUTTON);
+        event.SetInt(1);
+    }
+    event.SetEventObject(control);
+    control->GetEventHandler()->ProcessEvent(event);
+}
 
 } // namespace ui_test

@@ -38,7 +38,8 @@ public:
     virtual MessageBoxResult MessageBox(const std::wstring& text, UINT type, UINT promptId) = 0;
     // Existing files the user chose; empty when cancelled.
     virtual std::vector<std::wstring> PromptOpen(const FilePrompt& prompt) = 0;
-    // The name the user chose; nothing when cancelled.
+    // The name the user chose; nothing when cancelled. The bare dialog: saving goes through
+    // PromptSaveFile (desktop/save_prompt.h), which asks before a file is replaced.
     virtual std::optional<std::wstring> PromptSave(const FilePrompt& prompt) = 0;
     // The typed text; nothing when cancelled.
     virtual std::optional<std::wstring> InputText(const std::wstring& prompt, const std::wstring& initial) = 0;
@@ -56,6 +57,8 @@ enum class UiPortText {
     Caption,          // the title of message boxes and of the input prompt
     DontDisplayAgain, // the check box of MB_DONT_DISPLAY_AGAIN
     DontAskAgain,     // the check box of MB_DONT_ASK_AGAIN
+    IntegerRange,     // a field's integer is out of range: "%d" the lowest, "%d" the highest
+    NotANumber,       // a field holds no number
 };
 using UiPortTexts = std::function<std::wstring(UiPortText)>;
 

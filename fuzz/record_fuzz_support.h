@@ -32,20 +32,22 @@ inline void CheckTree(const GameTree& root)
     }
 }
 
-// Written, read back (the writer's escapes are undone by the plain reading) and written again:
-// the same bytes.
+// Written, read back and written again: the same bytes, whether the reading undoes the writer's
+// escapes byte by byte or under the double-byte rule.
 inline void CheckSgfRoundTrip(GameTree& tree)
 {
     std::string first;
     WriteSgf(tree, first);
-    GameTree again;
-    if (!again.ParseText(RECORD_SGF, first, false))
-        std::abort();
-    CheckTree(again);
-    std::string second;
-    WriteSgf(again, second);
-    if (second != first)
-        std::abort();
+    for (bool dbcs : {false, true}) {
+        GameTree again;
+        if (!again.ParseText(RECORD_SGF, first, dbcs))
+            std::abort();
+        CheckTree(again);
+        std::string second;
+        WriteSgf(again, second);
+        if (second != first)
+            std::abort();
+    }
 }
 
 // One of a few record code pages, from the input's first byte.

@@ -38,7 +38,8 @@ struct PageInfo {
     const char* iconvName; // glibc's name of the page (Table and Iconv kinds)
 };
 
-// Every page the program offers (the Encoding menu's 34) plus the DOS Latin pages and a few ISO ones.
+// Every page the program offers (the Encoding menu's 34) plus the DOS Latin pages, a few ISO ones
+// and GB18030 (54936), the superset of GB2312 and GBK that holds every Unicode character.
 constexpr PageInfo kPages[] = {
     {437, Kind::Table, "CP437"},         {708, Kind::Table, "ISO-8859-6"},   {720, Kind::Cp720, nullptr},
     {850, Kind::Table, "CP850"},         {852, Kind::Table, "CP852"},        {862, Kind::Table, "CP862"},
@@ -52,7 +53,8 @@ constexpr PageInfo kPages[] = {
     {28595, Kind::Table, "ISO-8859-5"},  {28596, Kind::Table, "ISO-8859-6"}, {28597, Kind::Table, "ISO-8859-7"},
     {28598, Kind::Table, "ISO-8859-8"},  {28599, Kind::Table, "ISO-8859-9"}, {28603, Kind::Table, "ISO-8859-13"},
     {28605, Kind::Table, "ISO-8859-15"}, {38598, Kind::Table, "ISO-8859-8"}, {50220, Kind::Iconv, "ISO-2022-JP"},
-    {51932, Kind::Iconv, "EUC-JP"},      {52936, Kind::Hz, nullptr},         {65001, Kind::Utf8, nullptr},
+    {51932, Kind::Iconv, "EUC-JP"},      {52936, Kind::Hz, nullptr},         {54936, Kind::Iconv, "GB18030"},
+    {65001, Kind::Utf8, nullptr},
 };
 constexpr std::size_t kPageCount = std::size(kPages);
 
@@ -70,7 +72,8 @@ bool LeadByteOf(int codePage, unsigned char b)
     case 932: return (b >= 0x81 && b <= 0x9F) || (b >= 0xE0 && b <= 0xFC);
     case 936:
     case 949:
-    case 950: return b >= 0x81 && b <= 0xFE;
+    case 950:
+    case 54936: return b >= 0x81 && b <= 0xFE;
     default: return false;
     }
 }
@@ -260,7 +263,24 @@ inline char32_t NextCodePoint(std::wstring_view text, std::size_t& i)
     return c;
 }
 
-std::string EncodeWithTable(std::wstring_view text, const TableCodec& t, bool& usedDefault)
+// Notes one character written as '?'.
+void Lose(ConversionLoss& loss, char32_t c)
+{
+    ++loss.count;
+    if (c == kReplacement)
+        ++loss.unreadable;
+    else if (loss.count - loss.unreadable == 1)
+        loss.first = c;
+}
+
+// Every character of the text written as '?'.
+void LoseAll(ConversionLoss& loss, std::wstring_view text)
+{
+    for (std::size_t i = 0; i < text.size();)
+        Lose(loss, NextCodePoint(text, i));
+}
+
+std::string EncodeWithTable(std::wstring_view text, const TableCodec& t, ConversionLoss& loss)
 {
     std::string out;
     out.reserve(text.size());
@@ -269,7 +289,7 @@ std::string EncodeWithTable(std::wstring_view text, const TableCodec& t, bool& u
         const std::uint16_t code = c < 0x10000 ? t.encode[c] : 0;
         if (code == 0 && c != 0) {
             out.push_back('?');
-            usedDefault = true;
+            Lose(loss, c);
         } else if (code < 0x100) {
             out.push_back(static_cast<char>(code));
         } else {
@@ -350,11 +370,11 @@ std::wstring DecodeWithIconv(std::string_view bytes, int index)
     return std::wstring(buf.begin(), buf.begin() + static_cast<std::ptrdiff_t>(used));
 }
 
-std::string EncodeWithIconv(std::wstring_view text, int index, bool& usedDefault)
+std::string EncodeWithIconv(std::wstring_view text, int index, ConversionLoss& loss)
 {
     iconv_t cd = CachedDescriptor(index, false);
     if (cd == reinterpret_cast<iconv_t>(-1)) {
-        usedDefault = usedDefault || !text.empty();
+        LoseAll(loss, text);
         return std::string(text.size(), '?');
     }
     iconv(cd, nullptr, nullptr, nullptr, nullptr);
@@ -383,7 +403,7 @@ std::string EncodeWithIconv(std::wstring_view text, int index, bool& usedDefault
         if (c > 0x10FFFF || (c >= 0xD800 && c <= 0xDFFF) || !feed(&c, 1)) {
             static constexpr char32_t question = U'?';
             feed(&question, 1);
-            usedDefault = true;
+            Lose(loss, c);
         }
     }
     feed(nullptr, 0);
@@ -418,7 +438,7 @@ std::wstring DecodeUtf8(std::string_view bytes)
     return out;
 }
 
-std::string EncodeUtf8(std::wstring_view text, bool& usedDefault)
+std::string EncodeUtf8(std::wstring_view text, ConversionLoss& loss)
 {
     std::string out;
     out.reserve(text.size() + text.size() / 2);
@@ -426,7 +446,7 @@ std::string EncodeUtf8(std::wstring_view text, bool& usedDefault)
         const char32_t c = NextCodePoint(text, i);
         if (c > 0x10FFFF || utf::IsSurrogate(c)) {
             out.push_back('?'); // a lone surrogate is no character
-            usedDefault = true;
+            Lose(loss, c);
         } else {
             utf::AppendUtf8(out, c);
         }
@@ -535,7 +555,7 @@ std::wstring DecodeHz(std::string_view bytes)
     return out;
 }
 
-std::string EncodeHz(std::wstring_view text, bool& usedDefault)
+std::string EncodeHz(std::wstring_view text, ConversionLoss& loss)
 {
     const TableCodec& gb = EncodeTable(PageIndex(936));
     std::string out;
@@ -566,7 +586,7 @@ std::string EncodeHz(std::wstring_view text, bool& usedDefault)
             out.push_back(static_cast<char>(code & 0x7F));
         } else {
             ascii('?');
-            usedDefault = true;
+            Lose(loss, c);
         }
     }
     if (gbMode)
@@ -638,25 +658,29 @@ std::wstring BytesToWide(std::string_view bytes, int codePage)
     return {};
 }
 
-std::string WideToBytes(std::wstring_view text, int codePage, bool* usedDefault)
+std::string WideToBytes(std::wstring_view text, int codePage, ConversionLoss& loss)
 {
-    bool defaulted = false;
-    std::string out;
     const int index = PageIndex(codePage);
     if (index < 0) {
-        out.assign(text.size(), '?');
-        defaulted = !text.empty();
-    } else {
-        switch (kPages[index].kind) {
-        case Kind::Table: out = EncodeWithTable(text, EncodeTable(index), defaulted); break;
-        case Kind::Cp720: out = EncodeWithTable(text, Cp720Table(index), defaulted); break;
-        case Kind::Iconv: out = EncodeWithIconv(text, index, defaulted); break;
-        case Kind::Utf8: out = EncodeUtf8(text, defaulted); break;
-        case Kind::Hz: out = EncodeHz(text, defaulted); break;
-        }
+        LoseAll(loss, text);
+        return std::string(text.size(), '?');
     }
+    switch (kPages[index].kind) {
+    case Kind::Table: return EncodeWithTable(text, EncodeTable(index), loss);
+    case Kind::Cp720: return EncodeWithTable(text, Cp720Table(index), loss);
+    case Kind::Iconv: return EncodeWithIconv(text, index, loss);
+    case Kind::Utf8: return EncodeUtf8(text, loss);
+    case Kind::Hz: return EncodeHz(text, loss);
+    }
+    return {};
+}
+
+std::string WideToBytes(std::wstring_view text, int codePage, bool* usedDefault)
+{
+    ConversionLoss loss;
+    std::string out = WideToBytes(text, codePage, loss);
     if (usedDefault)
-        *usedDefault = defaulted;
+        *usedDefault = loss.count > 0;
     return out;
 }
 
@@ -682,6 +706,7 @@ bool IsAsciiTransparentCodePage(int codePage)
     case 936:
     case 949:
     case 950:
+    case 54936:
     case 20866:
     case 21866:
     case 51932: return true;
@@ -691,7 +716,7 @@ bool IsAsciiTransparentCodePage(int codePage)
 
 bool IsDbcsCodePage(int codePage)
 {
-    return codePage == 932 || codePage == 936 || codePage == 949 || codePage == 950;
+    return codePage == 932 || codePage == 936 || codePage == 949 || codePage == 950 || codePage == 54936;
 }
 
 bool IsDbcsLeadByte(int codePage, unsigned char byte)

@@ -1,5 +1,6 @@
 #pragma once
 // Byte text in a Windows code page <-> wide text.
+#include <cstddef>
 #include <string>
 #include <string_view>
 
@@ -13,6 +14,15 @@ std::wstring BytesToWide(std::string_view bytes, int codePage);
 // (when given) tells whether that happened.
 std::string WideToBytes(std::wstring_view text, int codePage, bool* usedDefault = nullptr);
 
+// What a conversion to bytes could not keep, summed over the conversions that share it.
+struct ConversionLoss {
+    std::size_t count = 0;      // characters written as '?'
+    std::size_t unreadable = 0; // of them, U+FFFD: bytes that were unreadable already when read
+    char32_t first = 0;         // the first of the others; 0 when there is none
+};
+// The same, adding what became '?' to `loss`.
+std::string WideToBytes(std::wstring_view text, int codePage, ConversionLoss& loss);
+
 // Whether the page can be converted at all.
 bool IsCodePageSupported(int codePage);
 
@@ -20,7 +30,8 @@ bool IsCodePageSupported(int codePage);
 // such bytes reads the same in them, and needs no conversion call.
 bool IsAsciiTransparentCodePage(int codePage);
 
-// Double-byte pages (932, 936, 949, 950) and their lead bytes.
+// Double-byte pages (932, 936, 949, 950; also GB18030, 54936, whose four-byte characters are two
+// pairs of a lead byte and a digit) and their lead bytes.
 bool IsDbcsCodePage(int codePage);
 bool IsDbcsLeadByte(int codePage, unsigned char byte);
 

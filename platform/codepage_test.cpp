@@ -286,6 +286,47 @@ TEST(CodePage, WideTextWithSurrogates)
     EXPECT_EQ(platform::WideToBytes(std::wstring(1, static_cast<wchar_t>(0x110000)), 65001, &usedDefault), "?");
 }
 
+// GB18030 holds every character: what GB2312 and GBK hold keeps their bytes, the rest gets four.
+TEST(CodePage, Gb18030HoldsEveryCharacter)
+{
+    const std::pair<std::wstring_view, std::string_view> cases[] = {
+        {L"\x4F60\x597D"sv, "\xc4\xe3\xba\xc3"sv},                 // GB2312
+        {L"\x4E02\xE9"sv, "\x81\x40\xa8\xa6"sv},                   // GBK
+        {L"\xE01\xE02"sv, "\x81\x32\xce\x39\x81\x32\xcf\x30"sv},   // Thai
+        {L"\xAC00\xD55C"sv, "\x82\x37\xcf\x35\x83\x36\x84\x33"sv}, // Hangul
+        {L"a\U0001F600"sv, "a\x94\x39\xfc\x36"sv},
+    };
+    for (const auto& [text, bytes] : cases) {
+        SCOPED_TRACE(Hex(text));
+        bool usedDefault = true;
+        EXPECT_EQ(Hex(platform::WideToBytes(text, 54936, &usedDefault)), Hex(bytes));
+        EXPECT_FALSE(usedDefault);
+        EXPECT_EQ(Hex(platform::BytesToWide(bytes, 54936)), Hex(text));
+    }
+    EXPECT_TRUE(platform::IsDbcsCodePage(54936));
+    EXPECT_TRUE(platform::IsDbcsLeadByte(54936, 0x81));
+}
+
+// The loss of conversions adds up: how many characters became '?', and the first that did, not
+// counting U+FFFD, which stands for bytes that were unreadable already.
+TEST(CodePage, ConversionLossCountsTheReplacedCharacters)
+{
+    platform::ConversionLoss loss;
+    EXPECT_EQ(platform::WideToBytes(L"a\xFFFD\xE01"
+                                    L"b\x20AC",
+                                    950, loss),
+              "a??b\xa3\xe1");
+    EXPECT_EQ(platform::WideToBytes(L"\xAC00\x4E2D", 950, loss), "?\xa4\xa4");
+    EXPECT_EQ(platform::WideToBytes(L"\U0001F600", 52936, loss), "?");
+    EXPECT_EQ(loss.count, 4u);
+    EXPECT_EQ(loss.unreadable, 1u);
+    EXPECT_EQ(loss.first, U'\xE01');
+    platform::ConversionLoss none;
+    platform::WideToBytes(L"\xE01\xAC00\U0001F600", 65001, none);
+    EXPECT_EQ(none.count, 0u);
+    EXPECT_EQ(none.first, 0u);
+}
+
 TEST(CodePage, UnknownPage)
 {
     EXPECT_FALSE(platform::IsCodePageSupported(12345));

@@ -339,8 +339,14 @@ int RemoveLeftoverTemporaryFiles(std::string_view folder)
     return RemoveOldTemporaryFiles(WithTrailingSlash(Normalise(folder)), kTemporaryFilePrefix, 8, false);
 }
 
-bool WriteFileAtomically(std::string_view path, std::string_view bytes)
+AtomicFileWriter::~AtomicFileWriter()
 {
+    Abandon();
+}
+
+bool AtomicFileWriter::Open(std::string_view path)
+{
+    Abandon();
     std::string target = Normalise(path);
     if (target.empty() || target.back() == '/')
         return false;
@@ -366,38 +372,72 @@ bool WriteFileAtomically(std::string_view path, std::string_view bytes)
     int fd = ::mkostemp(temp.data(), O_CLOEXEC);
     if (fd < 0)
         return false;
-
-    auto fail = [&] {
-        if (fd >= 0)
-            ::close(fd);
-        ::unlink(temp.c_str());
-        return false;
-    };
-
     // Replacing keeps the old file's permission bits; a new file gets the usual ones.
     struct stat st {};
     mode_t mode =
         (::stat(target.c_str(), &st) == 0 && S_ISREG(st.st_mode)) ? (st.st_mode & 07777) : (0666 & ~CurrentUmask());
-    if (::fchmod(fd, mode) != 0)
-        return fail();
-    if (!WriteAll(fd, bytes))
-        return fail();
-    if (::fsync(fd) != 0)
-        return fail();
-    int closeResult = ::close(fd);
-    fd = -1;
-    if (closeResult != 0)
-        return fail();
-    if (::rename(temp.c_str(), target.c_str()) != 0)
-        return fail();
+    if (::fchmod(fd, mode) != 0) {
+        ::close(fd);
+        ::unlink(temp.c_str());
+        return false;
+    }
+    fd_ = fd;
+    ok_ = true;
+    target_ = std::move(target);
+    temp_ = std::move(temp);
+    folder_ = std::move(folder);
+    return true;
+}
 
+bool AtomicFileWriter::Write(std::string_view bytes)
+{
+    if (fd_ < 0 || !ok_)
+        return false;
+    if (buffer_.size() + bytes.size() > kBufferSize) {
+        ok_ = WriteAll(fd_, buffer_) && WriteAll(fd_, bytes);
+        buffer_.clear();
+        return ok_;
+    }
+    buffer_.append(bytes);
+    return true;
+}
+
+bool AtomicFileWriter::Commit()
+{
+    if (fd_ < 0)
+        return false;
+    bool ok = ok_ && WriteAll(fd_, buffer_) && ::fsync(fd_) == 0;
+    buffer_.clear();
+    const int closeResult = ::close(fd_);
+    fd_ = -1;
+    ok = ok && closeResult == 0 && ::rename(temp_.c_str(), target_.c_str()) == 0;
+    if (!ok) {
+        ::unlink(temp_.c_str());
+        return false;
+    }
     // Make the rename itself durable; best effort.
-    int dfd = ::open(folder.empty() ? "." : folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    int dfd = ::open(folder_.empty() ? "." : folder_.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
     if (dfd >= 0) {
         ::fsync(dfd);
         ::close(dfd);
     }
     return true;
+}
+
+void AtomicFileWriter::Abandon()
+{
+    if (fd_ < 0)
+        return;
+    ::close(fd_);
+    fd_ = -1;
+    ::unlink(temp_.c_str());
+    buffer_.clear();
+}
+
+bool WriteFileAtomically(std::string_view path, std::string_view bytes)
+{
+    AtomicFileWriter writer;
+    return writer.Open(path) && writer.Write(bytes) && writer.Commit();
 }
 
 } // namespace platform

@@ -62,4 +62,31 @@ inline constexpr std::string_view kTemporaryFilePrefix = ".brisvane-save.";
 // belongs to the program; the number removed. Newer ones may belong to a save still running.
 int RemoveLeftoverTemporaryFiles(std::string_view folder);
 
+// The same for a file written piece by piece: Commit renames the temporary file over the target;
+// without Commit (or when any step fails) the temporary file is removed and the target untouched.
+class AtomicFileWriter {
+public:
+    AtomicFileWriter() = default;
+    ~AtomicFileWriter();
+    AtomicFileWriter(const AtomicFileWriter&) = delete;
+    AtomicFileWriter& operator=(const AtomicFileWriter&) = delete;
+
+    // False when the temporary file cannot be made (a missing folder, no rights).
+    bool Open(std::string_view path);
+    // Buffered; false once any write has failed.
+    bool Write(std::string_view bytes);
+    bool Commit();
+    void Abandon();
+    bool IsOpen() const { return fd_ >= 0; }
+
+private:
+    static constexpr std::size_t kBufferSize = 64 * 1024;
+    int fd_ = -1;
+    bool ok_ = false;
+    std::string target_;
+    std::string temp_;
+    std::string folder_;
+    std::string buffer_;
+};
+
 } // namespace platform

@@ -305,6 +305,47 @@ TEST_F(FileSystemTest, FailedAtomicWriteLeavesTheOldFileAndNoTemporaryFile)
     EXPECT_FALSE(WriteFileAtomically(dir_ + "target/", "x"));
 }
 
+TEST_F(FileSystemTest, PiecewiseAtomicWriteReplacesOnlyOnCommit)
+{
+    Put("target", "old");
+    // Pieces smaller and larger than the writer's buffer, in one file.
+    std::string expected;
+    {
+        AtomicFileWriter writer;
+        ASSERT_TRUE(writer.Open(dir_ + "target"));
+        for (std::size_t size : {512u, 100000u, 1u, 65536u, 3u}) {
+            const std::string piece(size, static_cast<char>('a' + size % 26));
+            EXPECT_TRUE(writer.Write(piece));
+            expected += piece;
+        }
+        EXPECT_EQ(Get("target"), "old");
+        EXPECT_EQ(Names().size(), 2u); // the target and the temporary file
+        EXPECT_TRUE(writer.Commit());
+    }
+    EXPECT_EQ(ReadWholeFile(dir_ + "target", 1 << 20), expected);
+
+    // Dropped or abandoned without Commit: the old file stays and nothing else is left.
+    {
+        AtomicFileWriter writer;
+        ASSERT_TRUE(writer.Open(dir_ + "target"));
+        EXPECT_TRUE(writer.Write("new"));
+    }
+    {
+        AtomicFileWriter writer;
+        ASSERT_TRUE(writer.Open(dir_ + "target"));
+        EXPECT_TRUE(writer.Write(std::string(200000, 'z')));
+        writer.Abandon();
+        EXPECT_FALSE(writer.Commit());
+    }
+    EXPECT_EQ(ReadWholeFile(dir_ + "target", 1 << 20), expected);
+    EXPECT_EQ(Names(), (std::vector<std::string>{"target"}));
+
+    AtomicFileWriter missing;
+    EXPECT_FALSE(missing.Open(dir_ + "nofolder/file"));
+    EXPECT_FALSE(missing.Write("x"));
+    EXPECT_FALSE(missing.Commit());
+}
+
 TEST_F(FileSystemTest, AtomicWriteIntoReadOnlyFolderKeepsTheOldFile)
 {
     const std::string old("old\0bytes\r\n", 11);

@@ -112,28 +112,57 @@ bool HasLineBreak(std::string_view s)
 
 } // namespace
 
+IniFileReader::IniFileReader(std::string_view path)
+{
+    auto read = ReadWholeFile(path, kMaxIniBytes);
+    if (!read)
+        return;
+    data_ = std::move(*read);
+    const auto lines = SplitLines(data_);
+    Keys* current = nullptr; // null in a repeated section: only the first of a name is read
+    for (std::size_t i = 0; i < lines.size(); ++i) {
+        const std::string_view text = lines[i].text;
+        if (auto name = SectionName(i == 0 ? WithoutBom(text) : text)) {
+            auto [at, added] = sections_.try_emplace(AsciiLower(*name));
+            current = added ? &at->second : nullptr;
+            continue;
+        }
+        if (!current)
+            continue;
+        if (auto key = KeyName(text))
+            current->push_back({*key, ValueOf(text)});
+    }
+}
+
+std::string IniFileReader::GetString(std::string_view section, std::string_view key,
+                                     std::string_view defaultValue) const
+{
+    auto found = sections_.find(AsciiLower(Trim(section)));
+    if (found == sections_.end())
+        return std::string(defaultValue);
+    for (const auto& [name, value] : found->second)
+        if (EqualsNoCase(name, Trim(key)))
+            return std::string(value);
+    return std::string(defaultValue);
+}
+
+int IniFileReader::GetInt(std::string_view section, std::string_view key, int defaultValue) const
+{
+    std::string text = GetString(section, key, {});
+    if (text.empty())
+        return defaultValue;
+    return ParseProfileInt(text);
+}
+
 std::string GetIniString(std::string_view path, std::string_view section, std::string_view key,
                          std::string_view defaultValue)
 {
-    auto data = ReadWholeFile(path, kMaxIniBytes);
-    if (!data)
-        return std::string(defaultValue);
-    auto lines = SplitLines(*data);
-    auto span = FindSection(lines, section);
-    if (!span)
-        return std::string(defaultValue);
-    auto at = FindKey(lines, *span, key);
-    if (!at)
-        return std::string(defaultValue);
-    return std::string(ValueOf(lines[*at].text));
+    return IniFileReader(path).GetString(section, key, defaultValue);
 }
 
 int GetIniInt(std::string_view path, std::string_view section, std::string_view key, int defaultValue)
 {
-    std::string text = GetIniString(path, section, key, {});
-    if (text.empty())
-        return defaultValue;
-    return ParseProfileInt(text);
+    return IniFileReader(path).GetInt(section, key, defaultValue);
 }
 
 int ParseProfileInt(std::string_view s)

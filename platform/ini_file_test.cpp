@@ -91,6 +91,22 @@ TEST_F(IniFileTest, ReadsIntegersAsTheWindowsCallDoes)
     EXPECT_EQ(GetIniInt(dir_ + "none.ini", "Option", "version", -1), -1);
 }
 
+TEST_F(IniFileTest, AReaderAnswersFromTheFileAsItWasRead)
+{
+    std::string text = kSample;
+    for (int n = 0; n < 2000; ++n)
+        text += "[patch" + std::to_string(n) + "]\nPublicDate=" + std::to_string(20000000 + n) + "\n";
+    Put(text);
+    const IniFileReader reader(path_);
+    Put("[setting]\nLANG=1\n");
+    EXPECT_EQ(reader.GetInt("setting", "LANG", 99), -5);
+    EXPECT_EQ(reader.GetString("SETTING", "Later", "<default>"), "<default>");
+    EXPECT_EQ(reader.GetInt("PATCH0", "publicdate", 0), 20000000);
+    EXPECT_EQ(reader.GetInt("patch1999", "PublicDate", 0), 20001999);
+    EXPECT_EQ(reader.GetInt("patch2000", "PublicDate", 0), 0);
+    EXPECT_EQ(IniFileReader(dir_ + "none.ini").GetString("setting", "LANG", "dflt"), "dflt");
+}
+
 TEST_F(IniFileTest, ABackslashPathAndAByteOrderMarkAreRead)
 {
     Put("\xEF\xBB\xBF[SETTING]\nLANG=2\n");

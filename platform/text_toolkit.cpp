@@ -1,7 +1,9 @@
 #include "platform/text_toolkit.h"
 
 #include <algorithm>
+#include <charconv>
 #include <climits>
+#include <cmath>
 #include <cstdint>
 
 namespace platform {
@@ -265,6 +267,62 @@ int ReadIntWrapping(std::string_view text)
     for (; at < text.size() && IsDigit(text[at]); ++at)
         value = value * 10u + static_cast<std::uint32_t>(text[at] - '0');
     return static_cast<int>(negative ? 0u - value : value);
+}
+
+std::optional<long long> ReadWholeInteger(std::wstring_view text)
+{
+    text = Trim(text);
+    std::size_t at = 0;
+    const bool negative = TakeSign(text, at);
+    if (at == text.size())
+        return std::nullopt;
+    unsigned long long magnitude = 0;
+    const unsigned long long limit = negative ? 0ull - static_cast<unsigned long long>(LLONG_MIN) : LLONG_MAX;
+    for (; at < text.size(); ++at) {
+        if (!IsDigit(text[at]))
+            return std::nullopt;
+        const auto digit = static_cast<unsigned long long>(text[at] - L'0');
+        magnitude = magnitude > (limit - digit) / 10 ? limit : magnitude * 10 + digit;
+    }
+    if (negative)
+        return magnitude == limit ? LLONG_MIN : -static_cast<long long>(magnitude);
+    return static_cast<long long>(magnitude);
+}
+
+std::optional<double> ReadWholeReal(std::wstring_view text)
+{
+    text = Trim(text);
+    std::size_t at = 0;
+    const bool negative = TakeSign(text, at);
+    // Checked here character by character, so from_chars sees plain ASCII in its own grammar.
+    std::string ascii;
+    bool digits = false;
+    bool point = false;
+    for (; at < text.size() && (IsDigit(text[at]) || (text[at] == L'.' && !point)); ++at) {
+        point = point || text[at] == L'.';
+        digits = digits || text[at] != L'.';
+        ascii += static_cast<char>(text[at]);
+    }
+    if (!digits)
+        return std::nullopt;
+    if (at < text.size() && (text[at] == L'e' || text[at] == L'E')) {
+        ascii += 'e';
+        ++at;
+        if (at < text.size() && (text[at] == L'+' || text[at] == L'-'))
+            ascii += static_cast<char>(text[at++]);
+        const std::size_t exponentStart = at;
+        for (; at < text.size() && IsDigit(text[at]); ++at)
+            ascii += static_cast<char>(text[at]);
+        if (at == exponentStart)
+            return std::nullopt;
+    }
+    if (at != text.size())
+        return std::nullopt;
+    double value = 0;
+    const auto [end, error] = std::from_chars(ascii.data(), ascii.data() + ascii.size(), value);
+    if (end != ascii.data() + ascii.size() || error == std::errc::result_out_of_range || !std::isfinite(value))
+        return std::nullopt;
+    return negative ? -value : value;
 }
 
 } // namespace platform

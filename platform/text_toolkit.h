@@ -2,6 +2,7 @@
 // The one home of the small text helpers both programs share: ASCII classes and case, trimming,
 // splitting, and atoi's reading of integers. Byte text and wide text alike; only ASCII characters
 // count, whatever the process's locale is.
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -92,5 +93,12 @@ int ReadInt(std::wstring_view text);
 // The same reading with the value taken modulo 2^32 as a signed 32-bit number, as the database
 // driver reads a column as an integer.
 int ReadIntWrapping(std::string_view text);
+
+// A whole entry field as one number, as a dialog's data exchange reads it: IsSpace characters may
+// surround it, anything else makes it no number. Integers: an optional sign and ASCII digits,
+// saturating at the long long range. Reals: an optional sign, digits with at most one point, an
+// optional exponent; never "inf", "nan" or hexadecimal, and never out of the double range.
+std::optional<long long> ReadWholeInteger(std::wstring_view text);
+std::optional<double> ReadWholeReal(std::wstring_view text);
 
 } // namespace platform

@@ -109,4 +109,46 @@ TEST(TextToolkit, IntegersAreReadAsAtoiReadsThem)
     EXPECT_EQ(ReadInt(L"\u3000 7"), 0);     // nor is the ideographic space a blank
 }
 
+// A dialog field holds one number and nothing else; blanks around it are allowed.
+TEST(TextToolkit, WholeFieldsReadAsOneNumber)
+{
+    const struct {
+        const wchar_t* text;
+        std::optional<long long> integer;
+        std::optional<double> real;
+    } cases[] = {
+        {L"42", 42, 42.0},
+        {L" \t-7 ", -7, -7.0},
+        {L"+0", 0, 0.0},
+        {L"", std::nullopt, std::nullopt},
+        {L"  ", std::nullopt, std::nullopt},
+        {L"-", std::nullopt, std::nullopt},
+        {L"12x", std::nullopt, std::nullopt},
+        {L"1 2", std::nullopt, std::nullopt},
+        {L"- 5", std::nullopt, std::nullopt},
+        {L"+-5", std::nullopt, std::nullopt},
+        {L"6.5", std::nullopt, 6.5},
+        {L"-.5", std::nullopt, -0.5},
+        {L"3.", std::nullopt, 3.0},
+        {L".", std::nullopt, std::nullopt},
+        {L"1.2.3", std::nullopt, std::nullopt},
+        {L"2e3", std::nullopt, 2000.0},
+        {L"2E-1", std::nullopt, 0.2},
+        {L"2e", std::nullopt, std::nullopt},
+        {L"1e999", std::nullopt, std::nullopt},
+        {L"inf", std::nullopt, std::nullopt},
+        {L"nan", std::nullopt, std::nullopt},
+        {L"0x10", std::nullopt, std::nullopt},
+        {L"6,5", std::nullopt, std::nullopt}, // a decimal comma is no number, whatever the locale
+        {L"\u0661", std::nullopt, std::nullopt},
+        {L"9223372036854775807", LLONG_MAX, 9223372036854775807.0},
+        {L"99999999999999999999", LLONG_MAX, 1e20},
+        {L"-99999999999999999999", LLONG_MIN, -1e20},
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(ReadWholeInteger(c.text), c.integer) << c.text;
+        EXPECT_EQ(ReadWholeReal(c.text), c.real) << c.text;
+    }
+}
+
 } // namespace

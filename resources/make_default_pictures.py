@@ -1,7 +1,8 @@
 #!/usr/bin/env python3
 """Writes Valdrin's default board and stone pictures (24-bit BMP files) from nothing but arithmetic:
-board/board-default.bmp, a wood tone that tiles without seams, and stones/black.bmp and
-stones/white.bmp, the slate and shell textures of the picture stones. Run it from any folder."""
+board/board-default.bmp, a wood tone that tiles without seams, stones/black.bmp and
+stones/white.bmp, the slate and shell textures of the picture stones, and tree/branch_tree.bmp, the
+14 item pictures of the branch tree. Run it from any folder."""
 import math
 import os
 import random
@@ -84,6 +85,60 @@ def stones(size=128):
     write_bmp(os.path.join(HERE, 'stones', 'white.bmp'), size, size, white)
 
 
+TREE_MASK = (0, 128, 128)
+
+
+def inside(x, y, cx, cy, r):
+    return (x + 0.5 - cx) ** 2 + (y + 0.5 - cy) ** 2 <= r * r
+
+
+def tree_images():
+    """16 x 16 pictures side by side, RGB(0, 128, 128) where nothing is drawn: 0-3 a black and a white
+    stone, plain and marked (the selected item); 4 and 5 a node without a move that starts a level;
+    6 and 7 a plain node; 8 and 9 empty (not used); 10-13 the stones of a node that starts a level.
+    A level start is the smaller picture in the lower right with a branch in the upper left."""
+    # A fork: a stem that splits in two.
+    branch = {(3, 4), (3, 5), (3, 6), (3, 7), (2, 3), (1, 2), (0, 1), (4, 3), (5, 2), (6, 1),
+              (1, 1), (5, 1), (2, 2), (4, 2), (0, 0), (6, 0)}
+
+    def stone(x, y, black, marked, cx, cy, r):
+        if not inside(x, y, cx, cy, r):
+            return None
+        if marked and inside(x, y, cx, cy, r * 0.38):
+            return (220, 30, 30)
+        if not inside(x, y, cx, cy, r - 1):
+            return (0, 0, 0) if black else (70, 70, 70)
+        if black:
+            return (150, 150, 150) if inside(x, y, cx - r / 3, cy - r / 3, 1.3) else (35, 35, 40)
+        return (205, 205, 200) if not inside(x, y, cx - 0.8, cy - 0.8, r - 1.6) else (250, 250, 246)
+
+    def node(x, y, marked, cx, cy, r):
+        if not inside(x, y, cx, cy, r):
+            return None
+        if not inside(x, y, cx, cy, r - 1):
+            return (60, 60, 60)
+        return (220, 30, 30) if marked else (160, 160, 160)
+
+    def picture(index, x, y):
+        level = index in (4, 5, 10, 11, 12, 13)
+        if level and (x, y) in branch:
+            return (0, 90, 200)
+        cx, cy, r = (10, 10, 5.5) if level else (8, 8, 6.5)
+        marked = index % 2 == 1
+        if index in (0, 1, 10, 11):
+            return stone(x, y, True, marked, cx, cy, r)
+        if index in (2, 3, 12, 13):
+            return stone(x, y, False, marked, cx, cy, r)
+        if index in (4, 5, 6, 7):
+            return node(x, y, marked, cx, cy, 4)
+        return None
+
+    def pixel(x, y):
+        return picture(x // 16, x % 16, y) or TREE_MASK
+    write_bmp(os.path.join(HERE, 'tree', 'branch_tree.bmp'), 16 * 14, 16, pixel)
+
+
 if __name__ == '__main__':
     board()
     stones()
+    tree_images()

@@ -19,13 +19,22 @@ const MainCommand* FindMainCommand(int id);
 // Line `index` (0 status, 1 tool tip, 2 button label) of a prompt; empty when missing.
 std::wstring_view PromptLine(std::wstring_view prompt, int index);
 
+// Keys of the language file's [menu] texts that name no command: the menus of the bar by
+// position (1 to 8), the popups inside them and the Encoding popup's disabled "Other".
+inline constexpr int kMenuKeyFirstMenu = 1;
+inline constexpr int kMenuKeyEncoding = 9;
+inline constexpr int kMenuKeyMoveNumbers = 10;
+inline constexpr int kMenuKeyLanguage = 11;
+inline constexpr int kMenuKeyEncodingOther = 12;
+
 // Pseudo ids of the menu layout.
 inline constexpr int kMenuSeparator = 0;
 inline constexpr int kMenuRecentFiles = -1; // where the recent files go
 inline constexpr int kMenuPopupEnd = -2;    // closes the innermost popup
 inline constexpr int kMenuDisabledItem = -3;
 
-// One entry of a menu: a command id, a pseudo id, or the start of a popup (popupCaption set).
+// One entry of a menu: a command id, a pseudo id, or the start of a popup (popupCaption set, the
+// id its [menu] key).
 struct MenuEntry {
     int id;
     std::wstring_view popupCaption = {};

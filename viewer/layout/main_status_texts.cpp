@@ -77,3 +77,33 @@ std::wstring FrameTitleText(const std::wstring& documentTitle, const GoEditor* e
     }
     return title + L" - Valdrin";
 }
+
+std::vector<std::wstring> StatusPaneSamples(int paneId, const MessageTexts& texts)
+{
+    // Point names on the largest board a user can set up (25 x 25): every column with a two-digit row.
+    std::vector<std::wstring> points;
+    for (wchar_t column = L'A'; column <= L'Z'; ++column)
+        if (column != L'I')
+            points.push_back(std::wstring(1, column) + L"25");
+    constexpr int kMany = 999; // three digits: prisoners and move numbers of any real game
+    std::vector<std::wstring> samples;
+    switch (paneId) {
+    case 59148: samples = {L"Dead: Black 10 White 10", Limited(texts.Format(60164, {kMany, kMany}))}; break;
+    case 60195:
+        samples = {texts.Text(60195)};
+        for (const std::wstring& point : points)
+            samples.push_back(Limited(texts.Format(60194, {kMany, std::wstring_view(point)})));
+        break;
+    case 59146:
+        samples = {L"Next: Delete Markers"};
+        for (int id : {60130, 60131, 60132, 60133, 60134, 60135, 60136, 60137, 60138, 60139, 60162})
+            samples.push_back(texts.Text(60161) + texts.Text(id));
+        break;
+    case 59143:
+        samples = {L"Coord"};
+        samples.insert(samples.end(), points.begin(), points.end());
+        break;
+    default: break;
+    }
+    return samples;
+}

@@ -2,6 +2,7 @@
 // The texts of the main window's status panes and title, from the engine (none: no record yet).
 // No wx.
 #include <string>
+#include <vector>
 
 class GoEditor;
 class MessageTexts;
@@ -15,3 +16,7 @@ std::wstring NextPaneText(const GoEditor* editor, const MessageTexts& texts);
 // "name [Read Only]  * - players - Valdrin"; `documentTitle` empty reads "Untitled".
 std::wstring FrameTitleText(const std::wstring& documentTitle, const GoEditor* editor, const MessageTexts& texts,
                             bool showGameResult);
+
+// Every kind of text the status pane `paneId` (59148 Dead, 60195 Last Move, 59146 Next, 59143 the
+// point under the mouse) can show, at its longest: the frame measures them to size the pane.
+std::vector<std::wstring> StatusPaneSamples(int paneId, const MessageTexts& texts);

@@ -52,3 +52,9 @@ public:
     int FillEncodingMenu(IEncodingMenuSink& menu, int firstId, const platform::StringTable& strings,
                          const MessageTexts& texts) const;
 };
+
+// The code page a record's CA names, when the charset table knows that charset (by its usual names,
+// case and punctuation ignored; GB18030 counts as the superset of the GB entry); 0 otherwise.
+int CodePageOfCharsetName(std::string_view name);
+// The name CA gets for text written in the page; empty for a page the table does not know.
+std::string_view CharsetNameOfCodePage(int codePage);

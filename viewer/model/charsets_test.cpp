@@ -126,3 +126,27 @@ TEST_F(CharsetsTest, PlatformConvertsEveryCodePageOfTheTable)
         EXPECT_EQ(platform::WideToBytes(wide, charset.codePage), ascii);
     }
 }
+
+// What a record's CA names: every entry of the table has a name that reads back to its page, and
+// the spellings records use find their page.
+TEST_F(CharsetsTest, CharsetNamesOfRecords)
+{
+    for (const Charset& charset : map.Entries()) {
+        SCOPED_TRACE(std::string(charset.displayName));
+        const std::string_view name = CharsetNameOfCodePage(charset.codePage);
+        ASSERT_FALSE(name.empty());
+        EXPECT_EQ(CodePageOfCharsetName(name), charset.codePage);
+    }
+    const std::pair<std::string_view, int> spellings[] = {
+        {"GB2312", 936},       {"gbk", 936},           {"GB18030", 54936},
+        {"big5", 950},         {"Shift_JIS", 932},     {"shift-jis", 932},
+        {"SJIS", 932},         {"EUC-KR", 949},        {"utf-8", 65001},
+        {"UTF8", 65001},       {"ISO-8859-1", 28591},  {"iso_8859-8-i", 38598},
+        {"ISO-8859-8", 28598}, {"windows-1252", 1252}, {"", 0},
+        {"US-ASCII", 0},       {"Klingon", 0},         {"UTF-16", 0},
+    };
+    for (const auto& [name, page] : spellings)
+        EXPECT_EQ(CodePageOfCharsetName(name), page) << name;
+    EXPECT_EQ(CharsetNameOfCodePage(54936), "GB18030");
+    EXPECT_EQ(CharsetNameOfCodePage(437), "");
+}

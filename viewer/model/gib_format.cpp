@@ -118,6 +118,15 @@ void WriteGibHeader(const GameTree& tree, std::string& out)
         subject = tree.GetRootPropertyText(PROP_C);
     if (subject.empty())
         subject = tree.GetRootPropertyText(PROP_GC);
+    // The header is one field a line: a line break in the subject would end it early and leave
+    // the rest as lines that readers take for something else.
+    std::wstring oneLine;
+    for (std::size_t i = 0; i < subject.size(); ++i) {
+        if (subject[i] == L'\r' && i + 1 < subject.size() && subject[i + 1] == L'\n')
+            continue; // CR LF is one break
+        oneLine += subject[i] == L'\r' || subject[i] == L'\n' ? L' ' : subject[i];
+    }
+    subject = std::move(oneLine);
     const std::string lines[] = {
         "\\HS",
         "\\[TYPE = 1\\]",

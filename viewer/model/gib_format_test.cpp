@@ -114,3 +114,36 @@ TEST(GibHeader, ThirteenLines)
     WriteGibHeader(empty, out);
     EXPECT_EQ(out, "");
 }
+
+// A subject written over several lines (a comment usually is) stays in its one header line.
+TEST(GibHeader, LineBreaksOfTheSubjectBecomeSpaces)
+{
+    CodePageScope page(65001);
+    const struct {
+        std::wstring subject;
+        std::string line;
+    } cases[] = {
+        {L"first\r\nsecond\rthird\nfourth", "\\[MSU_Sub=first second third fourth\\]"},
+        {L"\r\nfirst\n\nsecond\r\n", "\\[MSU_Sub= first  second \\]"},
+    };
+    for (const auto& c : cases) {
+        GameTree tree;
+        AddText(AddNode(tree), PROP_C, c.subject);
+        std::string out;
+        WriteGibHeader(tree, out);
+        std::vector<std::string> lines;
+        for (std::size_t start = 0; start < out.size();) {
+            std::size_t end = out.find("\r\n", start);
+            ASSERT_NE(end, std::string::npos) << "every line ends in CR LF";
+            lines.push_back(out.substr(start, end - start));
+            start = end + 2;
+        }
+        ASSERT_EQ(lines.size(), 13u) << out;
+        for (const std::string& line : lines) {
+            EXPECT_EQ(line.find_first_of("\r\n"), std::string::npos);
+            if (line.starts_with("\\["))
+                EXPECT_TRUE(line.ends_with("\\]")) << line;
+        }
+        EXPECT_EQ(lines[4], c.line);
+    }
+}

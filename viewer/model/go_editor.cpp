@@ -9,6 +9,7 @@
 #include "viewer/model/local_user.h"
 #include "viewer/model/options.h"
 #include "viewer/model/record_file.h"
+#include "viewer/model/sgf_reader.h"
 #include "viewer/model/sgf_writer.h"
 
 namespace {
@@ -85,6 +86,8 @@ bool GoEditor::NewGame(bool vsEngine)
             root->ParseText(RECORD_SGF, *bytes, options.autoDetectBig5);
             if (!root->nodes.empty())
                 show = root->nodes.front().get();
+            if (int declared = DeclaredCodePage(*root))
+                codePage = declared; // the template's text was read in it, and is saved in it
         } else {
             ShowModelMessage(options.messageTexts.Format(kTemplateFailedText, {options.templatePath}),
                              MessageIcon::Error);
@@ -125,12 +128,17 @@ bool GoEditor::NewGame(bool vsEngine)
 
 namespace {
 
-// A record read from a file, its stamp cleared; none when it cannot be read.
-std::unique_ptr<GameTree> LoadRecordFile(const std::wstring& filePath)
+// A record read from a file, its stamp cleared; none when it cannot be read. Its text is read in
+// `codePage`, or with 0 in the charset the record declares (else RecordCodePage); `usedPage` gets
+// the page it was read in, which is the record's page from then on.
+std::unique_ptr<GameTree> LoadRecordFile(const std::wstring& filePath, int codePage, int& usedPage)
 {
     auto tree = std::make_unique<GameTree>();
-    if (!tree->LoadFile(filePath, Options::Global().autoDetectBig5))
+    if (!tree->LoadFile(filePath, Options::Global().autoDetectBig5, codePage))
         return nullptr;
+    usedPage = codePage ? codePage : DeclaredCodePage(*tree);
+    if (usedPage == 0)
+        usedPage = RecordCodePage;
     if (!tree->nodes.empty())
         tree->nodes.front()->SetApplicationStamp(false);
     return tree;
@@ -140,15 +148,21 @@ std::unique_ptr<GameTree> LoadRecordFile(const std::wstring& filePath)
 
 bool GoEditor::LoadFile(const std::wstring& filePath, const PlayPath* path)
 {
-    auto tree = LoadRecordFile(filePath);
+    int page = 0;
+    auto tree = LoadRecordFile(filePath, 0, page);
     if (!tree)
         return false;
-    return AttachRecord(tree.release(), path, true);
+    const bool attached = AttachRecord(tree.release(), path, true);
+    codePage = page;
+    return attached;
 }
 
 bool GoEditor::Reload(const std::wstring& filePath)
 {
-    auto tree = LoadRecordFile(filePath);
+    // In the record's page, whatever the file declares: after the Encoding menu that is the
+    // user's choice, which wins over CA.
+    int page = 0;
+    auto tree = LoadRecordFile(filePath, codePage, page);
     if (!tree)
         return false;
     Node* keep = NodeAtCurrentPath(*tree);

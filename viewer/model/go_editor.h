@@ -242,6 +242,8 @@ public:
     std::unique_ptr<GameTree> tryPlayCopy;
     PlayPath tryPlayPath;
     bool tryPlayModified = false;
+    // The code page of the record's text: the default one, the charset a record file declares, or
+    // the user's choice from the Encoding menu. The record is saved in it.
     int codePage = 0;
     std::uint32_t lastSoundTime = 0;
 

@@ -53,6 +53,21 @@ std::string NumberBytes(const std::wstring& text)
     return bytes;
 }
 
+// The board a whole-record transform turns: the record's own SZ, up to the 52 lines that point
+// letters reach. The board view's smaller cap must not apply, or points beyond it stay put.
+std::pair<int, int> TransformBoard(const GameTree& root)
+{
+    static constexpr int kDefault = 19, kLargest = 52;
+    int columns = kDefault, rows = kDefault;
+    if (const Property* size = root.FindRootProperty(PROP_SZ))
+        if (const auto* value = dynamic_cast<const PointValue*>(size->value.get())) {
+            columns = value->x;
+            rows = value->y;
+        }
+    auto axis = [](int lines) { return lines < 2 ? kDefault : std::min(lines, kLargest); };
+    return {axis(columns), axis(rows)};
+}
+
 bool SameText(const std::wstring& a, const std::wstring& b)
 {
     return a.size() == b.size() && CompareText16(a.data(), b.data(), std::min(a.size(), b.size())) == 0;
@@ -177,7 +192,8 @@ bool GoEditor::TransformRecord(int quarterTurns, bool flipHorizontally, bool fli
     if (!root)
         return false;
     auto copy = DeepCopy(*root);
-    copy->TransformPoints(cx, cy, quarterTurns, flipHorizontally, flipVertically);
+    const auto [columns, rows] = TransformBoard(*root);
+    copy->TransformPoints(columns, rows, quarterTurns, flipHorizontally, flipVertically);
     Node* keep = NodeAtCurrentPath(*copy);
     return ReplaceBranch(root, std::move(copy), keep, true);
 }
@@ -229,7 +245,7 @@ bool GoEditor::SetGameInfo(const std::vector<std::wstring>& texts)
         Property* property = copy->FindOrAddProperty(row);
         if (PropertyTable[static_cast<std::size_t>(row)].valueType == VALUE_REAL) {
             if (auto* real = dynamic_cast<RealValue*>(property->value.get()))
-                real->real = CAtof(NumberBytes(text));
+                *real = RealValue(CAtof(NumberBytes(text)));
             else
                 property->value = std::make_unique<RealValue>(CAtof(NumberBytes(text)));
         } else if (TextValue* value = TextOf(*property)) {
@@ -395,6 +411,8 @@ bool GoEditor::GetCurrentLineSgf(std::string& out)
 
     SgfStream stream;
     stream.passAsEmpty = HasLargeBoard(*root);
+    stream.codePage = codePage;
+    DeclareCharset(stream, *root);
     stream.bytes += '(';
     std::size_t lineStart = 0;
     for (GameTree* tree : line) {

@@ -16,6 +16,7 @@
 
 #include "tests/support/comma_locale.h"
 #include "viewer/model/go_editor_test_support.h"
+#include "viewer/model/sgf_writer.h"
 #include "viewer/model/tree_test_support.h"
 
 namespace {
@@ -218,6 +219,33 @@ TEST_F(EditTest, FourRotationsGiveTheRecordBackWithTheCurrentNodeKept)
     EXPECT_EQ(editor.undoIndex, undoBefore + 5);
 }
 
+// Records larger than the board view shows (NGF holds 30 lines, UGF up to 52) turn on their own
+// size: every point moves, and four quarter turns give the same bytes back.
+TEST_F(EditTest, LargeRecordsRotateOnTheirOwnSize)
+{
+    struct Case {
+        std::string record;
+        std::string turnedOnce;
+    };
+    const Case cases[] = {
+        {"(;SZ[30];B[aa];W[BB];B[Da])", "(SZ=30:30; B=29,0; W=2,27; B=29,29)"},
+        {"(;SZ[52];B[aa];W[ZZ];B[Za])", "(SZ=52:52; B=51,0; W=0,51; B=51,51)"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.record);
+        Start(c.record, {}, 0);
+        std::string before;
+        WriteSgf(*editor.root, before);
+        ASSERT_TRUE(editor.TransformRecord(1, false, false));
+        EXPECT_EQ(Record(), c.turnedOnce);
+        for (int turn = 2; turn <= 4; ++turn)
+            ASSERT_TRUE(editor.TransformRecord(1, false, false));
+        std::string after;
+        WriteSgf(*editor.root, after);
+        EXPECT_EQ(after, before);
+    }
+}
+
 TEST_F(EditTest, AutoSetMoveNumbersAndPasteSgfReplaceTheRecord)
 {
     Start(TenMoves(), {}, 7);
@@ -374,6 +402,18 @@ TEST_F(EditTest, GameInformationAppliesOnlyWhatChanged)
         ASSERT_TRUE(editor.SetGameInfo(texts));
         EXPECT_EQ(editor.GetKomi(), c.km) << record_test::Narrow(c.text);
     }
+}
+
+// A komi read as text ("6.5 points") is kept as written until the user changes it; the new number
+// is then what the record holds.
+TEST_F(EditTest, ChangedKomiReplacesTheTextItWasReadFrom)
+{
+    Start("(;SZ[9]KM[6.5 points];B[aa])", {}, 1);
+    auto texts = GameInfo(editor);
+    ASSERT_EQ(texts[kKM], L"6.5");
+    texts[kKM] = L"7.5";
+    ASSERT_TRUE(editor.SetGameInfo(texts));
+    EXPECT_EQ(Describe(*editor.root->nodes[0]), "SZ=9:9 KM=7.5");
 }
 
 // The German decimal comma must not reach the komi.

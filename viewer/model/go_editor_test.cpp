@@ -298,6 +298,33 @@ TEST_F(GoEditorTest, ReloadKeepsThePositionAndIsUndoable)
     EXPECT_EQ(editor.cx, 9);
 }
 
+// A record declares its charset in CA: opening, the template and pasting read its text in it, and
+// the record keeps that page; the user's choice from the Encoding menu (a reload in the engine's
+// page) wins over CA. The fixtures are GB2312, Big5 and Shift_JIS bytes with their CA.
+TEST_F(GoEditorTest, DeclaredCharsetIsTheRecordsPageUnlessTheUserChoosesAnother)
+{
+    const auto fixture = [](const char* name) { return record_test::TestDataFolder() / "charsets" / name; };
+    record_test::CodePageScope page(65001);
+    options->defaultCodePage = 65001;
+
+    ASSERT_TRUE(editor.LoadFile(fixture("gb2312_ca.sgf").wstring()));
+    EXPECT_EQ(editor.codePage, 936);
+    EXPECT_EQ(editor.root->GetRootPropertyText(PROP_PB), L"\u67ef\u6d01"); // 柯洁
+    editor.codePage = 950;                                                 // the Encoding command's part in the engine
+    ASSERT_TRUE(editor.Reload(fixture("gb2312_ca.sgf").wstring()));
+    EXPECT_EQ(editor.codePage, 950);
+    EXPECT_EQ(editor.root->GetRootPropertyText(PROP_PB), platform::BytesToWide("\xbf\xc2\xbd\xe0", 950));
+
+    options->useTemplate = true;
+    options->templatePath = fixture("big5_ca.sgf").wstring();
+    ASSERT_TRUE(editor.NewGame(false));
+    EXPECT_EQ(editor.codePage, 950);
+    EXPECT_EQ(editor.root->GetRootPropertyText(PROP_PB), L"\u5468\u4fca\u52f3"); // 周俊勳
+
+    ASSERT_TRUE(editor.PasteSgf(record_test::ReadFileBytes(fixture("shift_jis_ca.sgf"))));
+    EXPECT_EQ(editor.root->GetRootPropertyText(PROP_PB), L"\u4e95\u5c71\u88d5\u592a"); // 井山裕太
+}
+
 // ---- navigation ----
 
 TEST_F(GoEditorTest, NavigationOperationsFollowTheLine)

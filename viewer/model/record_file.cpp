@@ -57,7 +57,8 @@ bool HoldsStones(const GameTree& root)
 }
 
 // Reads a whole file's bytes into an empty tree; false for a file the format does not accept.
-using RecordReader = bool (*)(GameTree& tree, std::string_view bytes, bool dbcs);
+// `codePage` as ReadSgf takes it (0: the record's own charset when it declares one).
+using RecordReader = bool (*)(GameTree& tree, std::string_view bytes, bool dbcs, int codePage);
 // The file's bytes for the record; false when the format cannot hold the record.
 using RecordWriter = bool (*)(GameTree& tree, std::string& out);
 
@@ -72,15 +73,33 @@ struct RecordFormat {
 // text formats end at the first NUL.
 using FormatReader = bool (*)(GameTree& tree, std::string_view bytes);
 
+// The other formats declare no charset: their text is in RecordCodePage, or in the page asked for.
+class RecordCodePageScope {
+public:
+    explicit RecordCodePageScope(int codePage) : saved_(RecordCodePage)
+    {
+        if (codePage != 0)
+            RecordCodePage = codePage;
+    }
+    ~RecordCodePageScope() { RecordCodePage = saved_; }
+    RecordCodePageScope(const RecordCodePageScope&) = delete;
+    RecordCodePageScope& operator=(const RecordCodePageScope&) = delete;
+
+private:
+    int saved_;
+};
+
 template <FormatReader Read>
-bool ReadBinary(GameTree& tree, std::string_view bytes, bool /*dbcs*/)
+bool ReadBinary(GameTree& tree, std::string_view bytes, bool /*dbcs*/, int codePage)
 {
+    RecordCodePageScope page(codePage);
     return Read(tree, bytes);
 }
 
 template <FormatReader Read>
-bool ReadText(GameTree& tree, std::string_view bytes, bool /*dbcs*/)
+bool ReadText(GameTree& tree, std::string_view bytes, bool /*dbcs*/, int codePage)
 {
+    RecordCodePageScope page(codePage);
     return Read(tree, UpToNul(bytes));
 }
 
@@ -153,7 +172,7 @@ bool WriteBufferToFile(std::wstring_view path, std::string_view bytes)
     return platform::WriteFileAtomically(FilePath(path), bytes);
 }
 
-bool GameTree::LoadFile(const std::wstring& path, bool dbcs)
+bool GameTree::LoadFile(const std::wstring& path, bool dbcs, int codePage)
 {
     int format = GetRecordFileType(path);
     std::string file = FilePath(path);
@@ -164,13 +183,19 @@ bool GameTree::LoadFile(const std::wstring& path, bool dbcs)
     std::optional<std::string> data = platform::ReadWholeFile(file, kMaxRecordFileBytes);
     if (!data)
         return false;
-    return ParseText(format, *data, dbcs);
+    // A file read as SGF without any game tree is not a record: refused, not opened as an empty one.
+    const RecordFormat* row = FindRecordFormat(format);
+    if ((!row || row->reader == ReadSgf) && !HoldsSgfGameTree(*data)) {
+        EnsureNodes(); // as after every failed read
+        return false;
+    }
+    return ParseText(format, *data, dbcs, codePage);
 }
 
-bool GameTree::ParseText(int format, std::string_view text, bool dbcs)
+bool GameTree::ParseText(int format, std::string_view text, bool dbcs, int codePage)
 {
     const RecordFormat* row = FindRecordFormat(format);
-    bool result = (row ? row->reader : ReadSgf)(*this, text, dbcs);
+    bool result = (row ? row->reader : ReadSgf)(*this, text, dbcs, codePage);
     EnsureNodes();
     return result;
 }

@@ -154,6 +154,10 @@ TEST(RecordFile, LoadDispatchesByExtension)
         {"a.sgf", "(;)", true, {""}},
         {"a.sgf", "", false, {""}},
         {"a.sgf", "no game tree here", false, {""}},
+        // Parentheses without a node start: random bytes are not an empty record.
+        {"a.sgf", "x(B[aa]) (y) ( \x01;", false, {""}},
+        {"a.mgt", "junk (\r\n\t ;B[aa])", true, {"B=0,0"}},
+        {"a.txt", "(:)", false, {""}},
         {"a.SGF", "(;C[x\\]y];B[aa])", true, {"C=x]y", "B=0,0"}},
         {"a.txt", "(;GN[plain text])", true, {"GN=plain text"}},
         // SGF takes every byte: a NUL inside a comment keeps what follows it.

@@ -103,6 +103,8 @@ inline std::string Describe(const Property& property)
         out += Narrow(text->text);
     } else if (auto* real = dynamic_cast<const RealValue*>(value)) {
         out += Number(real->real);
+        if (real->text)
+            out += " as " + Narrow(*real->text);
     } else if (auto* number = dynamic_cast<const NumberValue*>(value)) {
         out += std::to_string(number->number);
     } else if (auto* unknown = dynamic_cast<const UnknownValue*>(value)) {

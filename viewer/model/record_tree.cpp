@@ -41,10 +41,15 @@ std::wstring Widen(std::string_view ascii)
 
 std::wstring RecordTextToWide(std::string_view text)
 {
-    if (platform::IsAsciiTransparentCodePage(RecordCodePage) &&
+    return RecordTextToWide(text, RecordCodePage);
+}
+
+std::wstring RecordTextToWide(std::string_view text, int codePage)
+{
+    if (platform::IsAsciiTransparentCodePage(codePage) &&
         std::all_of(text.begin(), text.end(), [](char c) { return static_cast<unsigned char>(c) < 0x80; }))
         return Widen(text);
-    return platform::BytesToWide(text, RecordCodePage);
+    return platform::BytesToWide(text, codePage);
 }
 
 std::size_t Utf16Length(std::wstring_view text)

@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <span>
 #include <string>
 #include <string_view>
@@ -26,8 +27,10 @@ struct BoardPoint {
 // The code page of all record text, read and written. 950 until start-up sets it.
 extern int RecordCodePage;
 
-// Record bytes to wide text through RecordCodePage. Embedded NUL bytes are kept.
+// Record bytes to wide text through RecordCodePage, or through the given page. Embedded NUL bytes
+// are kept.
 std::wstring RecordTextToWide(std::string_view text);
+std::wstring RecordTextToWide(std::string_view text, int codePage);
 
 // UTF-16 length of a wide text (characters beyond the BMP count twice): the memory estimates
 // are those of a UTF-16 program.
@@ -67,9 +70,13 @@ public:
 class RealValue : public PropValue {
 public:
     explicit RealValue(double real = 0.0) : real(real) {}
-    std::size_t Size() const override { return 16; }
+    std::size_t Size() const override { return 16 + (text ? 2 * Utf16Length(*text) : 0); }
     std::unique_ptr<PropValue> Clone() const override { return std::make_unique<RealValue>(*this); }
     double real;
+    // The value as read when it was more than a plain decimal number ("8hr 59m", "1e3"): written
+    // back as it stands, so the number read from its start does not replace it. Whoever sets the
+    // number clears it.
+    std::optional<std::wstring> text;
 };
 
 // B, W, setup stones and markers; also SZ, where x is the number of columns and y of rows.
@@ -248,9 +255,10 @@ public:
     // SGF reading (ReadSgf): the first game tree of `text` into this (normally empty) variation.
     // False for a text without '(' and for UTF-16 text; the tree is then unchanged.
     bool ParseSgf(std::string_view text, bool dbcs);
-    // Record files: by the format number of GetRecordFileType.
-    bool LoadFile(const std::wstring& path, bool dbcs);
-    bool ParseText(int format, std::string_view text, bool dbcs);
+    // Record files: by the format number of GetRecordFileType. Text is read in `codePage`; with 0,
+    // an SGF record's own charset (CA) when the charset table knows it, else RecordCodePage.
+    bool LoadFile(const std::wstring& path, bool dbcs, int codePage = 0);
+    bool ParseText(int format, std::string_view text, bool dbcs, int codePage = 0);
     bool SaveFile(const std::wstring& path);
     bool PlaceHandicap(int count, int size);
 

@@ -1,10 +1,12 @@
 #include "viewer/model/sgf_reader.h"
 
+#include <charconv>
 #include <cstring>
 #include <utility>
 
 #include "platform/codepage.h"
 #include "platform/text_toolkit.h"
+#include "viewer/model/charsets.h"
 #include "viewer/model/number_text.h"
 
 namespace {
@@ -29,20 +31,59 @@ int Coordinate(char c)
     return static_cast<signed char>(c) - 'a';
 }
 
+// A decimal number and nothing else: sign, digits, point, digits (at least one digit), inside the
+// range of a double. Such a text is kept as its number; anything more ("8hr 59m", "1e3", " 6.5")
+// is kept as written as well.
+bool IsPlainDecimal(std::string_view text)
+{
+    std::size_t i = 0;
+    if (i < text.size() && (text[i] == '+' || text[i] == '-'))
+        ++i;
+    bool digit = false, point = false;
+    for (; i < text.size(); ++i) {
+        if (platform::IsDigit(text[i])) {
+            digit = true;
+        } else if (text[i] == '.' && !point) {
+            point = true;
+        } else {
+            return false;
+        }
+    }
+    if (!digit)
+        return false;
+    std::string_view number = text.substr(text[0] == '+' ? 1 : 0);
+    double value = 0.0;
+    return std::from_chars(number.data(), number.data() + number.size(), value).ec == std::errc();
+}
+
 enum class ValueEnd { Closed, Unclosed, DropProperty };
 
-// Reads one value after its '[' into `out`, up to and including the closing ']'.
-ValueEnd ReadValue(SgfReader& reader, std::string& out)
+// Notes in `colon` (when asked) where the first ':' that was not escaped lands in `out`, as the
+// run of plain bytes [run, stop) is appended there.
+void NoteColon(std::size_t* colon, const std::string& out, const char* run, const char* stop)
+{
+    if (!colon || *colon != std::string::npos)
+        return;
+    if (const void* found = std::memchr(run, ':', static_cast<std::size_t>(stop - run)))
+        *colon = out.size() + static_cast<std::size_t>(static_cast<const char*>(found) - run);
+}
+
+// Reads one value after its '[' into `out`, up to and including the closing ']'. `colon`, when
+// given, receives the place of the first unescaped ':' in `out` (npos when there is none).
+ValueEnd ReadValue(SgfReader& reader, std::string& out, std::size_t* colon)
 {
     BackStrStream& s = reader.stream;
     const char* p = s.current;
     const char* end = s.end;
     out.clear();
+    if (colon)
+        *colon = std::string::npos;
     if (!reader.dbcsRule) {
         for (;;) {
             const char* run = p;
             while (p != end && *p != ']' && *p != '\\')
                 ++p;
+            NoteColon(colon, out, run, p);
             out.append(run, p);
             if (p == end)
                 break;
@@ -74,6 +115,8 @@ ValueEnd ReadValue(SgfReader& reader, std::string& out)
             pending = pending ? false : lead[b];
             ++p;
         }
+        // A ':' is never the second byte of a double-byte character.
+        NoteColon(colon, out, run, p);
         out.append(run, p);
         if (p == end)
             break;
@@ -94,16 +137,12 @@ ValueEnd ReadValue(SgfReader& reader, std::string& out)
                 ++p;
                 continue;
             }
-            if (*p == ']') {
+            if (*p == ']') { // escaped second byte 0x5D, whatever follows
+                // Writers that escape byte by byte always write it so; guessing from the next
+                // byte misread it before plain text and lost the rest of the value.
+                out.push_back(']');
                 ++p;
-                bool escapedBracket = p != end && (*p == ']' || lead[static_cast<unsigned char>(*p)]);
-                if (escapedBracket) {
-                    out.push_back(']');
-                    continue;
-                }
-                out.push_back('\\');
-                s.current = p;
-                return ValueEnd::Closed;
+                continue;
             }
             out.push_back('\\'); // the next byte is read as ordinary content
             continue;
@@ -147,6 +186,7 @@ bool SkipToChar(BackStrStream& stream, char ch)
 
 bool ParsePoint(std::string_view text, BoardPoint& out)
 {
+    text = platform::Trim(text);
     if (text.empty() || text == "tt") {
         out = BoardPoint{};
         return true;
@@ -159,27 +199,51 @@ bool ParsePoint(std::string_view text, BoardPoint& out)
 
 // ---- SgfReader ----
 
-SgfReader::SgfReader(std::string_view text, bool dbcs, GameTree* root) : stream(text), root(root)
+SgfReader::SgfReader(std::string_view text, bool dbcs, GameTree* root, int codePage)
+    : stream(text), root(root), followCharset(codePage == 0), dbcsRequested(dbcs)
 {
-    if (dbcs && platform::IsDbcsCodePage(RecordCodePage)) {
-        dbcsRule = true;
-        for (int b = 0; b < 256; ++b)
-            leadByte[static_cast<std::size_t>(b)] =
-                platform::IsDbcsLeadByte(RecordCodePage, static_cast<unsigned char>(b));
-    }
-    if (root && !root->nodes.empty())
+    SetCodePage(codePage ? codePage : RecordCodePage);
+    if (root && !root->nodes.empty()) {
         DecideBoardSize(root->nodes.front().get());
+        followCharset = false; // the record is under way: its root node was read before
+    }
+}
+
+void SgfReader::SetCodePage(int page)
+{
+    codePage = page;
+    dbcsRule = dbcsRequested && platform::IsDbcsCodePage(page);
+    for (int b = 0; b < 256; ++b)
+        leadByte[static_cast<std::size_t>(b)] =
+            dbcsRule && platform::IsDbcsLeadByte(page, static_cast<unsigned char>(b));
 }
 
 std::wstring SgfReader::ToWide(std::string_view bytes) const
 {
-    return RecordTextToWide(bytes);
+    return RecordTextToWide(bytes, codePage);
+}
+
+int DeclaredCodePage(const Node& rootNode)
+{
+    const Property* charset = rootNode.FindProperty(PROP_CA);
+    const auto* text = charset ? dynamic_cast<const TextValue*>(charset->value.get()) : nullptr;
+    if (!text || text->text.size() > 64)
+        return 0;
+    std::string name;
+    for (wchar_t c : text->text)
+        name += c > 0 && c < 0x80 ? static_cast<char>(c) : '?';
+    return CodePageOfCharsetName(name);
+}
+
+int DeclaredCodePage(const GameTree& tree)
+{
+    return tree.nodes.empty() ? 0 : DeclaredCodePage(*tree.nodes.front());
 }
 
 bool SgfReader::ReadPoint(std::string_view text, BoardPoint& out, bool& wasTt) const
 {
     wasTt = false;
-    if (text == "tt") {
+    if (platform::Trim(text) == "tt") {
         if (ttRule_ == TtRule::Point) {
             out = BoardPoint{19, 19};
         } else {
@@ -232,9 +296,24 @@ void ParseSequence(GameTree& tree, SgfReader& reader)
         if (c == '(' || c == ')')
             break;
         auto node = std::make_unique<Node>(&tree);
+        const char* nodeStart = s.current;
+        const std::size_t ttNoted = reader.TtPassCount();
         node->ParseNode(reader);
         if (node->empty())
             continue;
+        if (&tree == reader.root && tree.nodes.empty() && reader.followCharset) {
+            // The root node names the charset of the whole record: when it is another page than
+            // the one read so far, the node is read again in it, and so is the rest.
+            reader.followCharset = false;
+            const int declared = DeclaredCodePage(*node);
+            if (declared != 0 && declared != reader.codePage) {
+                reader.SetCodePage(declared);
+                reader.ForgetTtPasses(ttNoted);
+                s.current = nodeStart;
+                node = std::make_unique<Node>(&tree);
+                node->ParseNode(reader);
+            }
+        }
         tree.nodes.push_back(std::move(node));
         if (&tree == reader.root && tree.nodes.size() == 1)
             reader.DecideBoardSize(tree.nodes.front().get());
@@ -286,7 +365,7 @@ bool ParseGameTree(GameTree& tree, SgfReader& reader)
 
 } // namespace
 
-bool ReadSgf(GameTree& tree, std::string_view text, bool dbcs)
+bool ReadSgf(GameTree& tree, std::string_view text, bool dbcs, int codePage)
 {
     // UTF-16 text would read as one empty node and be saved over the real record: refuse it.
     if (text.size() >= 2) {
@@ -299,8 +378,20 @@ bool ReadSgf(GameTree& tree, std::string_view text, bool dbcs)
         return false;
     if ((open + 1 < text.size() && text[open + 1] == '\0') || (open > 0 && text[open - 1] == '\0'))
         return false;
-    SgfReader reader(text, dbcs, &tree);
+    SgfReader reader(text, dbcs, &tree, codePage);
     return ParseGameTree(tree, reader);
+}
+
+bool HoldsSgfGameTree(std::string_view text)
+{
+    for (std::size_t open = text.find('('); open != std::string_view::npos; open = text.find('(', open + 1)) {
+        std::size_t next = open + 1;
+        while (next < text.size() && platform::IsSpace(text[next]))
+            ++next;
+        if (next < text.size() && text[next] == ';')
+            return true;
+    }
+    return false;
 }
 
 bool GameTree::ParseSgf(std::string_view text, bool dbcs)
@@ -351,9 +442,13 @@ bool Node::ParseProperty(SgfReader& reader)
             break;
         }
         if (c == '[') {
-            if (reader.valueCount == reader.values.size())
+            if (reader.valueCount == reader.values.size()) {
                 reader.values.emplace_back();
-            ValueEnd result = ReadValue(reader, reader.values[reader.valueCount]);
+                reader.colons.push_back(std::string::npos);
+            }
+            // Only a label splits its value, at the first ':' that was not escaped.
+            std::size_t* colon = id == "LB" ? &reader.colons[reader.valueCount] : nullptr;
+            ValueEnd result = ReadValue(reader, reader.values[reader.valueCount], colon);
             if (result == ValueEnd::DropProperty)
                 return false;
             if (result == ValueEnd::Closed)
@@ -426,7 +521,10 @@ bool Node::AddParsedProperty(std::string_view id, std::span<const std::string> v
     }
     case LIST_REAL: {
         auto property = std::make_unique<Property>(row);
-        static_cast<RealValue*>(property->value.get())->real = CAtof(first);
+        auto* value = static_cast<RealValue*>(property->value.get());
+        value->real = CAtof(first);
+        if (!IsPlainDecimal(first))
+            value->text = toWide(first);
         push_back(std::move(property));
         return true;
     }
@@ -442,19 +540,26 @@ bool Node::AddParsedProperty(std::string_view id, std::span<const std::string> v
             addPoint(row, raw);
         return true;
     case LIST_LABELS:
-        for (const std::string& raw : values) {
-            std::vector<std::string> pieces = platform::SplitTokens(raw, ":");
+        for (std::size_t i = 0; i < values.size(); ++i) {
+            // The point and the text split at the first ':' that was not escaped, so a text may
+            // hold ':' of its own; without a reader the values come unescaped from the caller.
+            const std::string_view raw = values[i];
+            const std::size_t colon = reader ? reader->colons[i] : raw.find(':');
+            if (colon == std::string_view::npos)
+                continue;
+            const std::string_view pointText = platform::Trim(raw.substr(0, colon));
+            const std::string_view labelText = raw.substr(colon + 1);
             BoardPoint point;
             bool pendingTt = false;
-            if (pieces.size() < 2)
+            if (pointText.empty() || labelText.empty())
                 continue;
-            if (reader ? !reader->ReadPoint(pieces[0], point, pendingTt) : !ParsePoint(pieces[0], point))
+            if (reader ? !reader->ReadPoint(pointText, point, pendingTt) : !ParsePoint(pointText, point))
                 continue;
             auto property = std::make_unique<Property>(row);
             auto* value = static_cast<PointTextValue*>(property->value.get());
             value->x = point.x;
             value->y = point.y;
-            value->text = toWide(pieces[1]);
+            value->text = toWide(labelText);
             if (pendingTt)
                 reader->NoteTtPass(value);
             push_back(std::move(property));

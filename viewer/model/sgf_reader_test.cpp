@@ -115,8 +115,8 @@ INSTANTIATE_TEST_SUITE_P(
         ParseCase{"(;SZ[9:9:9])", "(;SZ[19x19])"}, ParseCase{"(;B[tt])", "(;B[-1,-1])"},
         ParseCase{"(;B[])", "(;B[-1,-1])"}, ParseCase{"(;B[Ac])", "(;B[26,2])"}, ParseCase{"(;B[ZZ])", "(;B[51,51])"},
         ParseCase{"(;B[ttx])", "(;B[19,19])"}, ParseCase{"(;B[a]W[bb])", "(;W[1,1])"},
-        ParseCase{"(;C[x]B[a]W[bb])", "(;C[x];W[1,1])"}, ParseCase{"(;LB[aa:x:y][bb])", "(;LB[0,0:x])"},
-        ParseCase{"(;LB[aa:])", "()"}, ParseCase{"(;LB[ab::t][q:z])", "(;LB[0,1:t])"},
+        ParseCase{"(;C[x]B[a]W[bb])", "(;C[x];W[1,1])"}, ParseCase{"(;LB[aa:x:y][bb])", "(;LB[0,0:x:y])"},
+        ParseCase{"(;LB[aa:])", "()"}, ParseCase{"(;LB[ab::t][q:z])", "(;LB[0,1::t])"},
         ParseCase{"(;AddBlack[aa])", "(;AB[0,0])"}, ParseCase{"(;B 2[aa])", "(;B[0,0])"},
         ParseCase{"(;2B[aa])", "(;2B[aa])"}, ParseCase{"(;XY[1][2]ZZ[3])", "(;XY[1][2]ZZ[3])"},
         ParseCase{"(;B[aa]B[bb])", "(;B[0,0]B[1,1])"},
@@ -251,8 +251,8 @@ TEST_P(SgfDbcsTest, SecondBytesOfDoubleByteCharacters)
 
 INSTANTIATE_TEST_SUITE_P(CodePages, SgfDbcsTest,
                          ::testing::Values(
-                             // Lead byte, 0x5C, 0x5D, a letter: the ']' closes and the letter starts the next property.
-                             DbcsCase{950, true, "\xA4\\]AP[x])", "\xA4\\", "AP[x]"},
+                             // Lead byte, 0x5C, 0x5D, a letter: always an escaped second byte 0x5D.
+                             DbcsCase{950, true, "\xA4\\]AP[x])", "\xA4]AP[x", ""},
                              // Lead byte, 0x5C, 0x5D, 0x5D: an escaped second byte 0x5D, closed by the second ']'.
                              DbcsCase{950, true, "\xA4\\]];B[aa])", "\xA4]", ";B[0,0]"},
                              // Without the flag the backslash escapes the ']' in both.

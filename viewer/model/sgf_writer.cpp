@@ -6,6 +6,8 @@
 #include <vector>
 
 #include "platform/codepage.h"
+#include "viewer/model/charsets.h"
+#include "viewer/model/sgf_reader.h"
 
 namespace {
 
@@ -36,12 +38,14 @@ void WriteInt(std::string& out, int value)
     out.append(buffer, end);
 }
 
-// As a default-formatted stream writes a double: general notation, 6 significant digits.
+// Plain decimal with the fewest digits that read back to the same value: no exponent, which SGF
+// reals do not have, and no rounding away of digits the record holds.
 void WriteReal(std::string& out, double value)
 {
-    char buffer[32];
-    auto [end, ec] = std::to_chars(buffer, buffer + sizeof buffer, value, std::chars_format::general, 6);
-    (void)ec;
+    char buffer[400]; // the longest fixed form of a finite double is about 330 characters
+    auto [end, ec] = std::to_chars(buffer, buffer + sizeof buffer, value, std::chars_format::fixed);
+    if (ec != std::errc())
+        return;
     out.append(buffer, end);
 }
 
@@ -57,6 +61,16 @@ bool HasLargeBoard(const GameTree& tree)
     return point && point->x > 19 && point->y > 19;
 }
 
+// The text of a text or label value; empty for any other.
+std::wstring_view TextOf(const Property& property)
+{
+    if (const auto* text = dynamic_cast<const TextValue*>(property.value.get()))
+        return text->text;
+    if (const auto* label = dynamic_cast<const PointTextValue*>(property.value.get()))
+        return label->text;
+    return {};
+}
+
 char PointLetter(int coordinate)
 {
     return coordinate < 26 ? static_cast<char>('a' + coordinate) : static_cast<char>('A' + coordinate - 26);
@@ -64,12 +78,27 @@ char PointLetter(int coordinate)
 
 } // namespace
 
+namespace {
+
+bool IsAsciiText(std::wstring_view text)
+{
+    return std::all_of(text.begin(), text.end(), [](wchar_t c) { return c >= 0 && c < 0x80; });
+}
+
+} // namespace
+
 std::string WideToRecordText(std::wstring_view text)
 {
-    if (platform::IsAsciiTransparentCodePage(RecordCodePage) &&
-        std::all_of(text.begin(), text.end(), [](wchar_t c) { return c >= 0 && c < 0x80; }))
+    if (platform::IsAsciiTransparentCodePage(RecordCodePage) && IsAsciiText(text))
         return std::string(text.begin(), text.end());
     return platform::WideToBytes(text, RecordCodePage);
+}
+
+std::string SgfStream::Encode(std::wstring_view text)
+{
+    if (platform::IsAsciiTransparentCodePage(codePage) && IsAsciiText(text))
+        return std::string(text.begin(), text.end());
+    return platform::WideToBytes(text, codePage, loss);
 }
 
 void WritePoint(std::string& out, BoardPoint point, bool passAsEmpty)
@@ -147,14 +176,93 @@ void WriteGameTree(GameTree& root, SgfStream& stream)
 
 } // namespace
 
+namespace {
+
+// Whether any text of the record goes beyond ASCII: then its bytes need a charset to be read.
+bool HoldsNonAsciiText(const GameTree& root)
+{
+    std::vector<const GameTree*> stack{&root};
+    while (!stack.empty()) {
+        const GameTree* tree = stack.back();
+        stack.pop_back();
+        for (const auto& node : tree->nodes)
+            for (const auto& property : *node) {
+                // Moves and markers, the bulk of a record, hold no text: only the kinds that do
+                // are looked at.
+                const PropValue* value = property->value.get();
+                const int row = property->row;
+                const int type = row > 0 && row < kPropertyRows ? PropertyTable[static_cast<std::size_t>(row)].valueType
+                                                                : VALUE_UNKNOWN;
+                if (type == VALUE_POINT || type == VALUE_NUMBER || row == PROP_SZ)
+                    continue;
+                if (const auto* text = dynamic_cast<const TextValue*>(value); text && !IsAsciiText(text->text))
+                    return true;
+                if (const auto* label = dynamic_cast<const PointTextValue*>(value); label && !IsAsciiText(label->text))
+                    return true;
+                if (const auto* real = dynamic_cast<const RealValue*>(value);
+                    real && real->text && !IsAsciiText(*real->text))
+                    return true;
+                if (const auto* unknown = dynamic_cast<const UnknownValue*>(value))
+                    for (const std::wstring& raw : unknown->values)
+                        if (!IsAsciiText(raw))
+                            return true;
+            }
+        for (const auto& child : tree->children)
+            stack.push_back(child.get());
+    }
+    return false;
+}
+
+// What the root node's CA says for bytes of the page: its own text when that already names the
+// page, else the page's name. Empty when CA is left as it is (no need, or a page without a name).
+std::string CharsetToDeclare(const GameTree& tree, int codePage)
+{
+    if (tree.parent || tree.nodes.empty())
+        return {};
+    const Node& root = *tree.nodes.front();
+    const Property* charset = root.FindProperty(PROP_CA);
+    if (!charset && !HoldsNonAsciiText(tree))
+        return {};
+    const std::string_view name = CharsetNameOfCodePage(codePage);
+    if (name.empty())
+        return {};
+    if (charset && DeclaredCodePage(root) == codePage)
+        if (const auto* text = dynamic_cast<const TextValue*>(charset->value.get()); text && IsAsciiText(text->text))
+            return std::string(text->text.begin(), text->text.end());
+    return std::string(name);
+}
+
+void WriteCharset(SgfStream& stream)
+{
+    stream.bytes += "CA[";
+    WriteEscapedText(stream.bytes, stream.charset);
+    stream.bytes += ']';
+}
+
+} // namespace
+
 void WriteSgf(GameTree& tree, std::string& out)
+{
+    WriteSgf(tree, out, RecordCodePage);
+}
+
+void DeclareCharset(SgfStream& stream, const GameTree& root)
+{
+    stream.charset = CharsetToDeclare(root, stream.codePage);
+    stream.charsetNode = stream.charset.empty() ? nullptr : root.nodes.front().get();
+}
+
+SgfWriteReport WriteSgf(GameTree& tree, std::string& out, int codePage)
 {
     SgfStream stream;
     stream.bytes = std::move(out); // reuses the caller's buffer
     stream.bytes.clear();
     stream.passAsEmpty = HasLargeBoard(tree);
+    stream.codePage = codePage;
+    DeclareCharset(stream, tree);
     WriteGameTree(tree, stream);
     out = std::move(stream.bytes);
+    return {stream.loss.count - stream.loss.unreadable, stream.loss.first};
 }
 
 void Node::Write(std::size_t& lineStart, SgfStream& stream)
@@ -166,17 +274,36 @@ void Node::Write(std::size_t& lineStart, SgfStream& stream)
     auto byRow = [](const std::unique_ptr<Property>& a, const std::unique_ptr<Property>& b) { return a->row < b->row; };
     if (!std::is_sorted(begin(), end(), byRow)) // most nodes are; stable_sort would allocate anyway
         std::stable_sort(begin(), end(), byRow);
-    if (empty()) {
+    // The root node of a record writes its CA from the stream, in CA's place among the rows.
+    bool charsetDue = this == stream.charsetNode;
+    if (empty() && !charsetDue) {
         stream.bytes += "N[]";
         return;
     }
     int previousRow = -1;
-    for (std::size_t i = 0; i < size(); ++i) {
-        if (i > 0 && stream.Position() - lineStart > kMaxLineLength)
+    bool first = true;
+    auto nextProperty = [&] {
+        if (!first && stream.Position() - lineStart > kMaxLineLength)
             BreakLine(stream, lineStart);
+        first = false;
+    };
+    for (std::size_t i = 0; i < size(); ++i) {
         const Property& property = *(*this)[i];
+        if (charsetDue && property.row >= PROP_CA) {
+            nextProperty();
+            WriteCharset(stream);
+            previousRow = PROP_CA;
+            charsetDue = false;
+        }
+        if (this == stream.charsetNode && property.row == PROP_CA)
+            continue;
+        nextProperty();
         property.Write(previousRow, stream);
         previousRow = property.row;
+    }
+    if (charsetDue) {
+        nextProperty();
+        WriteCharset(stream);
     }
 }
 
@@ -190,7 +317,7 @@ void Property::Write(int previousRow, SgfStream& stream) const
         out += unknown->id;
         for (const std::wstring& raw : unknown->values) {
             out += '[';
-            WriteRawText(out, WideToRecordText(raw));
+            WriteRawText(out, stream.Encode(raw));
             out += ']';
         }
         return;
@@ -211,7 +338,7 @@ void Property::Write(int previousRow, SgfStream& stream) const
             }
         }
     } else if (row == PROP_AP) {
-        WriteRawText(out, GetTextBytes());
+        WriteRawText(out, stream.Encode(TextOf(*this)));
     } else {
         switch (info.valueType) {
         case VALUE_NUMBER:
@@ -219,20 +346,24 @@ void Property::Write(int previousRow, SgfStream& stream) const
                 WriteInt(out, number->number);
             break;
         case VALUE_REAL:
-            if (const auto* real = dynamic_cast<const RealValue*>(value.get()))
-                WriteReal(out, real->real);
+            if (const auto* real = dynamic_cast<const RealValue*>(value.get())) {
+                if (real->text)
+                    WriteRawText(out, stream.Encode(*real->text));
+                else
+                    WriteReal(out, real->real);
+            }
             break;
         case VALUE_POINT:
             if (const auto* point = dynamic_cast<const PointValue*>(value.get()))
                 WritePoint(out, point->Point(), stream.passAsEmpty);
             break;
-        case VALUE_TEXT: WriteEscapedText(out, GetTextBytes()); break;
+        case VALUE_TEXT: WriteEscapedText(out, stream.Encode(TextOf(*this))); break;
         case VALUE_POINT_TEXT:
             if (const auto* label = dynamic_cast<const PointTextValue*>(value.get())) {
                 // A label needs two letters before its ':' to be read at all, even off the board.
                 WritePoint(out, label->Point());
                 out += ':';
-                WriteEscapedText(out, label->GetTextBytes());
+                WriteEscapedText(out, stream.Encode(label->text));
             }
             break;
         default: break;

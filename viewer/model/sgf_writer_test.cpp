@@ -263,16 +263,16 @@ TEST(SgfWriter, TextGoesOutInTheRecordCodePage)
     AddText(AddNode(tree), PROP_C, L"\u4e2d\u6587\u8a31");
     {
         CodePageScope codePage(936);
-        EXPECT_EQ(Write(tree), "(;C[\xd6\xd0\xce\xc4\xd4\x53])");
+        EXPECT_EQ(Write(tree), "(;C[\xd6\xd0\xce\xc4\xd4\x53]CA[GBK])");
     }
     {
         CodePageScope codePage(950);
         std::string big5 = Write(tree);
-        EXPECT_EQ(big5, "(;C[\xa4\xa4\xa4\xe5\xb3\x5c\x5c])");
+        EXPECT_EQ(big5, "(;C[\xa4\xa4\xa4\xe5\xb3\x5c\x5c]CA[Big5])");
         // Read back with and without the double-byte rule, the text is the same.
         for (bool dbcs : {false, true}) {
             auto reread = Parse(big5, dbcs);
-            EXPECT_EQ(DescribeTree(*reread), DescribeTree(tree)) << "dbcs " << dbcs;
+            EXPECT_EQ(DescribeTree(*reread), "(C=\u4e2d\u6587\u8a31 CA=Big5)") << "dbcs " << dbcs;
         }
     }
 }
@@ -283,9 +283,77 @@ TEST(SgfWriter, ReadInOneCodePageSavedInAnother)
     const std::string gb = "(;C[\xd6\xd0\xce\xc4\xc3\xc7:])";
     CodePageScope codePage(936);
     auto tree = Parse(gb);
-    EXPECT_EQ(Write(*tree), "(;C[\xd6\xd0\xce\xc4\xc3\xc7\\:])") << "the same bytes, and the escape";
+    EXPECT_EQ(Write(*tree), "(;C[\xd6\xd0\xce\xc4\xc3\xc7\\:]CA[GBK])") << "the same bytes, and the escape";
     RecordCodePage = 950;
-    EXPECT_EQ(Write(*tree), "(;C[\xa4\xa4\xa4\xe5?\\:])");
+    EXPECT_EQ(Write(*tree), "(;C[\xa4\xa4\xa4\xe5?\\:]CA[Big5])");
+}
+
+// The root node says in CA which charset the bytes are in: a record that had CA, or holds text
+// beyond ASCII, gets the page's name (or keeps its own spelling of it); others stay without CA.
+TEST(SgfWriter, CharsetOfTheBytesIsDeclared)
+{
+    const struct {
+        const char* name;
+        std::string_view record; // read in UTF-8
+        int codePage;            // written in
+        std::string_view written;
+    } cases[] = {
+        {"AsciiWithoutCharset", "(;SZ[9]GN[x];B[aa])", 65001, "(;SZ[9]GN[x]\r\n;B[aa])"},
+        {"NonAsciiGetsOne", "(;SZ[9]GN[\xc3\xa9];B[aa])", 65001, "(;SZ[9]CA[UTF-8]GN[\xc3\xa9]\r\n;B[aa])"},
+        {"NonAsciiDeeperDown", "(;SZ[9];C[\xe4\xb8\xad])", 936, "(;SZ[9]CA[GBK]\r\n;C[\xd6\xd0])"},
+        {"NonAsciiLabel", "(;SZ[9];LB[aa:\xc3\xa9])", 1252, "(;SZ[9]CA[windows-1252]\r\n;LB[aa:\xe9])"},
+        {"OwnSpellingKept", "(;CA[gb2312]C[x])", 936, "(;C[x]CA[gb2312])"},
+        {"OtherPageReplaced", "(;CA[ISO-8859-1]C[x])", 65001, "(;C[x]CA[UTF-8])"},
+        // Read in the first CA's charset, written with one CA.
+        {"DoubledCharsetOnce", "(;CA[Big5]CA[GBK]GN[\xc3\xa9])", 950, "(;CA[Big5]GN[\xc3\xa9])"},
+        {"PageWithoutNameLeavesCharset", "(;CA[IBM437]C[\xc3\xa9])", 437, "(;C[\x82]CA[IBM437])"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        std::unique_ptr<GameTree> tree;
+        {
+            CodePageScope read(65001);
+            tree = Parse(c.record);
+        }
+        std::string out;
+        WriteSgf(*tree, out, c.codePage);
+        EXPECT_EQ(out, c.written);
+    }
+
+    // An empty root node holds CA alone, rather than the empty name it is written with otherwise.
+    GameTree emptyRoot;
+    AddNode(emptyRoot);
+    AddText(AddNode(emptyRoot), PROP_C, L"\u00e9");
+    std::string out;
+    WriteSgf(emptyRoot, out, 65001);
+    EXPECT_EQ(out, "(;CA[UTF-8]\r\n;C[\xc3\xa9])");
+
+    // A variation written alone (copied to the clipboard) is no record: CA is not its business.
+    CodePageScope page(65001);
+    auto tree = Parse("(;SZ[9];B[aa](;C[\xc3\xa9])(;B[bb]))");
+    std::string branch;
+    WriteSgf(*tree->children[0], branch);
+    EXPECT_EQ(branch, "(;C[\xc3\xa9])");
+}
+
+// The writer counts what the page cannot hold, and names the first such character; U+FFFD, which
+// stands for bytes already unreadable when the record was read, is no loss of the writer's.
+TEST(SgfWriter, ReportsTheCharactersThePageCannotHold)
+{
+    GameTree tree;
+    Node& root = AddNode(tree);
+    AddText(root, PROP_PB, L"\u4e2d\u0e01");                  // Han, then Thai
+    AddText(AddNode(tree), PROP_C, L"\ufffd\uac00 x \u0e02"); // U+FFFD, Hangul, Thai
+    AddLabel(*tree.nodes[1], 0, 0, L"\U0001F600");
+    std::string out;
+    SgfWriteReport report = WriteSgf(tree, out, 950);
+    EXPECT_EQ(report.replaced, 4u);
+    EXPECT_EQ(report.firstReplaced, U'\u0e01');
+    report = WriteSgf(tree, out, 65001);
+    EXPECT_EQ(report.replaced, 0u);
+    EXPECT_EQ(report.firstReplaced, 0u);
+    report = WriteSgf(tree, out, 54936);
+    EXPECT_EQ(report.replaced, 0u) << "GB18030 holds every character";
 }
 
 TEST(SgfWriter, ApplicationStamp)

@@ -1,10 +1,11 @@
 #pragma once
-// The About box: the program's name and version, its web page and its maker's mail address.
+// The About box: the program's picture, name and version, its web page and its maker's mail address.
 #include <string>
 
 #include <wx/dialog.h>
 
 class wxHyperlinkCtrl;
+class wxStaticBitmap;
 
 class CAboutDlg : public wxDialog {
 public:
@@ -18,6 +19,7 @@ public:
     std::wstring versionText; // "3.9 UNICODE"
     wxHyperlinkCtrl* webLink = nullptr;
     wxHyperlinkCtrl* mailLink = nullptr;
+    wxStaticBitmap* picture = nullptr; // the program's picture beside the texts
 };
 
 // The maker's address shown in the About box, a setting of this build.

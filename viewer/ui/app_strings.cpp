@@ -24,6 +24,8 @@ std::wstring AppUiPortText(UiPortText which)
     case UiPortText::Caption: return LoadAppString(IDS_APP_TITLE);
     case UiPortText::DontDisplayAgain: return LoadAppString(IDS_DONT_DISPLAY_AGAIN);
     case UiPortText::DontAskAgain: return LoadAppString(IDS_DONT_ASK_AGAIN);
+    case UiPortText::IntegerRange: return LoadAppString(IDS_PARSE_INT_RANGE);
+    case UiPortText::NotANumber: return LoadAppString(IDS_PARSE_REAL);
     }
     return {};
 }

@@ -11,6 +11,8 @@
 #include "platform/win32_types.h"
 #include "viewer/model/go_editor.h"
 #include "viewer/model/options.h"
+#include "viewer/ui/app_strings.h"
+#include "viewer/ui/command_ids.h"
 #include "viewer/ui/comment_view.h"
 #include "viewer/ui/main_frame.h"
 #include "viewer/ui/main_view.h"
@@ -22,7 +24,6 @@ namespace {
 constexpr int kNextMove = 32773;
 constexpr int kPreviousMove = 32774;
 constexpr UINT kUndoMessageType = 0x11000030;
-constexpr UINT kUndoMessageId = 60020;
 constexpr UINT kPassTextId = 60163;
 
 int StoneCursor(bool blackToPlay)
@@ -202,20 +203,38 @@ bool IsSecondPress(long previousTime, const wxPoint& previous, long time, const 
            std::abs(point.y - previous.y) <= maxDy;
 }
 
-std::vector<PopupEntry> BoardPopupEntries(const wxMenuBar* menuBar)
+std::vector<PopupEntry> PopupEntriesFromMenuBar(const wxMenuBar* menuBar, const std::vector<int>& ids)
 {
     std::map<int, std::wstring> texts;
     if (menuBar)
         for (size_t i = 0; i < menuBar->GetMenuCount(); ++i)
             CollectMenuTexts(*menuBar->GetMenu(i), texts);
-    static const int kIds[] = {32793, 32780, 32830, 32778, 32880, 0, 32833,
-                               32834, 32835, 32836, 32837, 32857, 0, 32928};
     std::vector<PopupEntry> entries;
-    for (int id : kIds) {
+    for (int id : ids) {
         auto it = texts.find(id);
         entries.push_back({id, id != 0 && it != texts.end() ? it->second : std::wstring()});
     }
     return entries;
+}
+
+std::vector<PopupEntry> BoardPopupEntries(const wxMenuBar* menuBar)
+{
+    return PopupEntriesFromMenuBar(
+        menuBar, {32793, 32780, 32830, 32778, 32880, 0, 32833, 32834, 32835, 32836, 32837, 32857, 0, 32928});
+}
+
+void AppendPopupEntries(wxMenu& menu, const std::vector<PopupEntry>& entries)
+{
+    for (const PopupEntry& entry : entries) {
+        if (entry.id == 0) {
+            menu.AppendSeparator();
+            continue;
+        }
+        // Command ids lie above what wx accepts at construction; the id is set afterwards.
+        auto* item = new wxMenuItem(&menu, 0, entry.text.empty() ? wxString(" ") : wxString(entry.text));
+        item->SetId(entry.id);
+        menu.Append(item);
+    }
 }
 
 // ---- CVrnView ----
@@ -337,7 +356,8 @@ void CVrnView::OnRightUp(wxMouseEvent& event)
     const BoardPoint p = HitTest(event.GetPosition());
     if (editor && Options::Global().rightClickUndoMove && editor->InBounds(p.x, p.y)) {
         if (editor->CanUndo() && editor->CanRightClickUndo()) {
-            AppMessageBox(Options::Global().messageTexts.Text(kUndoMessageId), kUndoMessageType, kUndoMessageId);
+            // A string of its own, outside the message-text table.
+            AppMessageBox(LoadAppString(IDS_RIGHT_CLICK_UNDO), kUndoMessageType, IDS_RIGHT_CLICK_UNDO);
             editor->Undo();
         }
         return;
@@ -350,16 +370,7 @@ void CVrnView::ShowPopupMenu()
     wxFrame* frame =
         theMainFrame ? static_cast<wxFrame*>(theMainFrame) : wxDynamicCast(wxGetTopLevelParent(this), wxFrame);
     wxMenu menu;
-    for (const PopupEntry& entry : BoardPopupEntries(frame ? frame->GetMenuBar() : nullptr)) {
-        if (entry.id == 0)
-            menu.AppendSeparator();
-        else {
-            // Command ids lie above what wx accepts at construction; the id is set afterwards.
-            auto* item = new wxMenuItem(&menu, 0, entry.text.empty() ? wxString(" ") : wxString(entry.text));
-            item->SetId(entry.id);
-            menu.Append(item);
-        }
-    }
+    AppendPopupEntries(menu, BoardPopupEntries(frame ? frame->GetMenuBar() : nullptr));
     // The chosen command goes to the frame's command routing.
     const int chosen = trackPopup ? trackPopup(menu) : GetPopupMenuSelectionFromUser(menu);
     if (chosen != wxID_NONE)

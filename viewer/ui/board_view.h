@@ -69,8 +69,12 @@ struct PopupEntry {
     int id = 0;
     std::wstring text;
 };
-// The 14 entries of the board's popup with the texts the menu bar gives their ids (empty when absent).
+// Entries for the ids (0: a separator) with the texts the menu bar gives them (empty when absent).
+std::vector<PopupEntry> PopupEntriesFromMenuBar(const wxMenuBar* menuBar, const std::vector<int>& ids);
+// The 14 entries of the board's popup.
 std::vector<PopupEntry> BoardPopupEntries(const wxMenuBar* menuBar);
+// A popup menu of the entries, the way the board's is built.
+void AppendPopupEntries(wxMenu& menu, const std::vector<PopupEntry>& entries);
 
 class CVrnView : public CView, public UpdateSink {
 public:

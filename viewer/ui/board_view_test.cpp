@@ -431,6 +431,8 @@ TEST_F(BoardViewApp, RightClickUndoesTheMoveJustPlayedOrOpensTheToolMenu)
     EXPECT_EQ(port.CountId(60020), 1);
     ASSERT_FALSE(port.boxes.empty());
     EXPECT_EQ(port.boxes.back().type, 0x11000030u);
+    EXPECT_EQ(port.boxes.back().text, L"Right click on the board will undo your last move. You may disable this "
+                                      L"option in edit preference.");
     EXPECT_EQ(popups, 0);
 
     // Nothing to undo: nothing at all.

@@ -2,8 +2,11 @@
 
 #include <wx/colour.h>
 
+#include "platform/message_text.h"
 #include "viewer/model/go_editor.h"
 #include "viewer/model/options.h"
+#include "viewer/ui/app_strings.h"
+#include "viewer/ui/command_ids.h"
 #include "viewer/ui/shell_globals.h"
 
 namespace {
@@ -38,6 +41,17 @@ std::wstring ReplaceLineEnds(const std::wstring& text, const wchar_t* lineEnd)
 std::wstring CommentForDisplay(const std::wstring& comment)
 {
     return ReplaceLineEnds(comment, L"\n");
+}
+
+std::wstring CommentToShow(const std::wstring& comment, bool& whole)
+{
+    whole = comment.size() <= kLongCommentChars;
+    if (whole)
+        return CommentForDisplay(comment);
+    std::wstring shown = CommentForDisplay(comment.substr(0, kLongCommentChars));
+    shown += L"\n\n";
+    shown += platform::FormatMessage(AppStrings(), IDS_LONG_COMMENT, {comment.size(), kLongCommentChars});
+    return shown;
 }
 
 std::wstring CommentFromDisplay(const std::wstring& text)
@@ -123,7 +137,8 @@ void CCommentView::OnBoardChanged()
 void CCommentView::UpdateEditable()
 {
     const GoEditor* editor = Editor();
-    const bool editable = editor && editor->IsWritable();
+    // Only part of a long comment is shown: an edit would store that part as the whole comment.
+    const bool editable = editor && editor->IsWritable() && !partial_;
     if (edit_->IsEditable() != editable)
         edit_->SetEditable(editable);
 }
@@ -132,18 +147,21 @@ void CCommentView::ShowCurrentComment()
 {
     if (writing_)
         return;
-    UpdateEditable();
     std::wstring comment;
     if (const GoEditor* editor = Editor())
         editor->GetCurrentComment(comment);
+    bool whole = true;
+    const std::wstring shown = CommentToShow(comment, whole);
+    partial_ = !whole;
+    UpdateEditable();
     updating_ = true;
-    edit_->ChangeValue(CommentForDisplay(comment));
+    edit_->ChangeValue(shown);
     updating_ = false;
 }
 
 void CCommentView::WriteComment()
 {
-    if (updating_)
+    if (updating_ || partial_)
         return;
     GoEditor* editor = Editor();
     if (!editor)

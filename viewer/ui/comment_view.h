@@ -1,6 +1,7 @@
 #pragma once
 // The comment pane: a word-wrapping text field that always shows the comment of the engine's
 // current node and hands every edit straight back to the engine as one undoable change.
+#include <cstddef>
 #include <string>
 
 #include <wx/font.h>
@@ -14,6 +15,15 @@ class GoEditor;
 
 // A stored comment as the text field shows it: every CR LF, lone CR and LF becomes "\n".
 std::wstring CommentForDisplay(const std::wstring& comment);
+
+// Characters of a comment the field shows at most. The field lays out a long line in a time that
+// grows faster than its length (one line of 64 Ki characters takes about 0.4 s here, of 256 Ki about
+// 4 s), and a record's comment can be megabytes of one line, which kept the window undrawn for
+// half a minute.
+inline constexpr std::size_t kLongCommentChars = 64 * 1024;
+// The text the field shows for a comment: the comment itself, or for a longer one its start and a
+// note that the rest is not shown. `whole` tells which.
+std::wstring CommentToShow(const std::wstring& comment, bool& whole);
 // The field's text as the comment is stored: every line end becomes CR LF.
 std::wstring CommentFromDisplay(const std::wstring& text);
 // A font from a font record: pixel height, weight, italic, underline, strike-out and face.
@@ -40,6 +50,8 @@ public:
     void ApplyCommentFont();
 
     wxTextCtrl* GetEdit() const { return edit_; }
+    // Whether the field shows only the start of a long comment (and so takes no typing).
+    bool ShowsPartOfComment() const { return partial_; }
 
 private:
     GoEditor* Editor() const;
@@ -51,4 +63,5 @@ private:
     wxTextCtrl* edit_ = nullptr;
     bool updating_ = false;
     bool writing_ = false;
+    bool partial_ = false;
 };

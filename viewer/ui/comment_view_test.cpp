@@ -5,6 +5,7 @@
 
 #include "viewer/model/go_editor.h"
 #include "viewer/model/property_table.h"
+#include "viewer/ui/command_ids.h"
 #include "viewer/ui/main_view.h"
 #include "viewer/ui/shell_test_support.h"
 
@@ -146,6 +147,46 @@ TEST_F(CommentViewApp, ReadOnlyRecordTakesNoTypingUntilTryPlay)
     EXPECT_TRUE(Edit()->IsEditable());
     Type("z");
     EXPECT_EQ(StoredComment().front(), L'z');
+}
+
+// A comment longer than the field shows: its start and a note, no typing into it, and the record
+// keeps the whole comment, which a save writes back byte for byte.
+TEST_F(CommentViewApp, LongCommentShowsItsStartReadOnlyAndIsSavedWhole)
+{
+    std::string comment;
+    while (comment.size() < 3 * kLongCommentChars)
+        comment += "one long line without a break, ";
+    const std::string path = Record("long.sgf", "(;SZ[19]C[" + comment + "];B[pd]C[short];W[dp])");
+    ASSERT_TRUE(Start({ui_test::Wide(path)}));
+    app->mainWnd->Show();
+    for (int i = 0; i < 5; ++i)
+        wxYield();
+
+    EXPECT_TRUE(theCommentView->ShowsPartOfComment());
+    EXPECT_FALSE(Edit()->IsEditable());
+    const std::wstring shown = Edit()->GetValue().ToStdWstring();
+    EXPECT_EQ(shown.substr(0, kLongCommentChars), std::wstring(comment.begin(), comment.begin() + kLongCommentChars));
+    EXPECT_NE(shown.find(std::to_wstring(comment.size()) + L" characters"), std::wstring::npos) << "the note";
+    EXPECT_LT(shown.size(), kLongCommentChars + 400);
+    Type("z");
+    Edit()->WriteText("typed"); // what a paste would do
+    EXPECT_EQ(StoredComment(), std::wstring(comment.begin(), comment.end()));
+    EXPECT_FALSE(theEditor->modified);
+
+    // A short comment is shown whole and can be edited; coming back shows the long one again.
+    GoTo(1);
+    EXPECT_FALSE(theCommentView->ShowsPartOfComment());
+    EXPECT_TRUE(Edit()->IsEditable());
+    EXPECT_EQ(Edit()->GetValue().ToStdWstring(), L"short");
+    GoTo(0);
+    EXPECT_FALSE(Edit()->IsEditable());
+
+    // Saved after another edit, the long comment goes out whole.
+    theEditor->root->nodes[0]->AddTextProperty(PROP_GN, L"renamed");
+    theEditor->modified = true;
+    Command(ID_FILE_SAVE);
+    const std::string saved = ui_test::ReadBytes(path);
+    EXPECT_NE(saved.find("C[" + comment + "]"), std::string::npos);
 }
 
 TEST_F(CommentViewApp, ColoursAndFontFollowTheOptions)

@@ -13,10 +13,12 @@
 #include "viewer/model/options.h"
 #include "viewer/ui/app_strings.h"
 #include "viewer/ui/board_view.h"
+#include "viewer/ui/command_images.h"
 #include "viewer/ui/main_menu.h"
 #include "viewer/ui/main_toolbars.h"
 #include "viewer/ui/main_view.h"
 #include "viewer/ui/shell_globals.h"
+#include "viewer/ui/var_tree_view.h"
 #include "viewer/ui/vrn_app.h"
 
 namespace {
@@ -26,9 +28,6 @@ constexpr wchar_t kPlacementSection[] = L"Placement1";
 constexpr wchar_t kPerspectiveEntry[] = L"Perspective";
 constexpr int kStatusPaneIds[] = {0, CMainFrame::kPaneDead, CMainFrame::kPaneLastMove, CMainFrame::kPaneNext,
                                   CMainFrame::kPaneCoord};
-// The texts that size the panes.
-constexpr const wchar_t* kStatusPaneSizing[] = {nullptr, L"Dead: Black 10 White 10", L"Last Move: O3 --(110)",
-                                                L"Next: Delete Markers", L"Coord"};
 constexpr int kCmdEditToolbar = 32777;
 constexpr int kCmdSwitchFocus = 32869;
 constexpr int kCmdAlwaysOnTop = 32897;
@@ -131,13 +130,10 @@ bool CMainFrame::OnCreate()
     }
     normalRect_ = GetRect();
     SetMinSize(wxSize(400, 300));
+    SetIcons(ApplicationIcons());
 
     // Menu items carry the toolbar picture of their command.
-    wxMenuBar* bar = BuildMainMenuBar(AppStrings(), [](int id) {
-        const auto resource = ToolbarResource();
-        return std::find(resource.begin(), resource.end(), id) != resource.end() ? CommandImage(id, AppStrings())
-                                                                                 : wxBitmap();
-    });
+    wxMenuBar* bar = BuildMainMenuBar(AppStrings(), [](int id) { return CommandImage(id, 16); });
     SetMenuBar(bar);
 
     if (options.alwaysOnTop)
@@ -153,10 +149,7 @@ bool CMainFrame::OnCreate()
     if (statusBar_ == nullptr)
         return false;
     statusBar_->SetId(kStatusBarId);
-    int widths[5] = {-1, 0, 0, 0, 0};
-    for (int i = 1; i < 5; ++i)
-        widths[i] = statusBar_->GetTextExtent(kStatusPaneSizing[i]).x + 12;
-    statusBar_->SetStatusWidths(5, widths);
+    SizeStatusPanes();
 
     UpdateDeadPane();
     LoadAccelerators();
@@ -196,7 +189,7 @@ bool CMainFrame::OnCreate()
         if (wxFileHistory* history = app->GetRecentFileList())
             for (std::size_t i = 0; i < history->GetCount(); ++i)
                 paths.push_back(history->GetHistoryFile(i).ToStdWstring());
-        UpdateRecentFileMenu(*menus->GetMenu(0), paths, 57616, 4);
+        UpdateRecentFileMenu(*menus->GetMenu(0), paths, 57616, 4, MenuKeyText(AppStrings(), 57616, L"Recent File"));
     });
 
     WritePerformance(L"CMainFrame::OnCreate", NowMs() - start);
@@ -238,6 +231,7 @@ bool CMainFrame::OnCreateClient(CDocument* document)
     auto* view = new CMainView;
     if (view->Create(this)) {
         CreateBoardPanes(*view, document);
+        CreateTreePane(*view, document);
         dock_.AddPane(view, wxAuiPaneInfo().Name("MainView").CenterPane());
     }
     // A failed restore (damaged or foreign text) leaves the default docking.
@@ -257,7 +251,7 @@ void CMainFrame::OnUpdateFrameTitle(bool)
 {
     const CDocument* document = GetActiveDocument();
     const Options& options = Options::Global();
-    SetTitle(wxString(FrameTitleText(document ? document->GetTitle() : std::wstring(), theEditor, options.messageTexts,
+    SetTitle(wxString(FrameTitleText(document ? document->GetTitle() : std::wstring(), Engine(), options.messageTexts,
                                      options.showGameResult)));
 }
 
@@ -275,17 +269,37 @@ void CMainFrame::OnDocumentChanged()
 
 void CMainFrame::UpdateNextPane()
 {
-    SetPaneText(kPaneNext, NextPaneText(theEditor, Options::Global().messageTexts));
+    SetPaneText(kPaneNext, NextPaneText(Engine(), Options::Global().messageTexts));
 }
 
 void CMainFrame::UpdateDeadPane()
 {
-    SetPaneText(kPaneDead, DeadPaneText(theEditor, Options::Global().messageTexts));
+    SetPaneText(kPaneDead, DeadPaneText(Engine(), Options::Global().messageTexts));
 }
 
 void CMainFrame::UpdateLastMovePane()
 {
-    SetPaneText(kPaneLastMove, LastMovePaneText(theEditor, Options::Global().messageTexts));
+    SetPaneText(kPaneLastMove, LastMovePaneText(Engine(), Options::Global().messageTexts));
+}
+
+GoEditor* CMainFrame::Engine() const
+{
+    return dynamic_cast<GoEditor*>(source);
+}
+
+void CMainFrame::SizeStatusPanes()
+{
+    // Each pane as wide as the widest text it can show in this font and language, with room for the
+    // field's margins and, in the last pane, the size grip.
+    int widths[5] = {-1, 0, 0, 0, 0};
+    const int margins = 2 * statusBar_->GetBorderX() + 12;
+    for (int i = 1; i < 5; ++i) {
+        int widest = 0;
+        for (const std::wstring& text : StatusPaneSamples(kStatusPaneIds[i], Options::Global().messageTexts))
+            widest = std::max(widest, statusBar_->GetTextExtent(wxString(text)).x);
+        widths[i] = widest + margins + (i == 4 ? statusBar_->GetSize().y : 0);
+    }
+    statusBar_->SetStatusWidths(5, widths);
 }
 
 void CMainFrame::SetPaneText(int paneId, const std::wstring& text)

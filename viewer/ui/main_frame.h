@@ -15,6 +15,7 @@
 #include "viewer/ui/sdi_framework.h"
 
 class CToolBarEx;
+class GoEditor;
 class CMainView;
 
 class CMainFrame : public CFrameWnd, public UpdateSink {
@@ -38,6 +39,8 @@ public:
     void UpdateNextPane();
     void UpdateDeadPane();
     void UpdateLastMovePane();
+    // The engine this frame watches (the one it was last attached to), or none.
+    GoEditor* Engine() const;
     // Sets the text of the status pane `paneId` while the status bar exists.
     void SetPaneText(int paneId, const std::wstring& text);
     std::wstring GetPaneText(int paneId) const;
@@ -65,6 +68,7 @@ public:
 
 private:
     bool InitToolbars();
+    void SizeStatusPanes();
     void ShowBar(int index, bool show);
     bool IsBarShown(int index);
     void ToggleStatusBar();

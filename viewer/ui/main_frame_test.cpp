@@ -5,6 +5,7 @@
 #include <wx/uiaction.h>
 
 #include "viewer/layout/main_commands.h"
+#include "viewer/ui/command_ids.h"
 #include "viewer/ui/main_toolbars.h"
 #include "viewer/ui/shell_test_support.h"
 
@@ -321,6 +322,55 @@ TEST_F(MainFrameTest, ActivationHookHearsEachChangeOnce)
         wxTheApp->ProcessEvent(event);
     }
     EXPECT_EQ(heard, (std::vector<bool>{true, false, true}));
+}
+
+} // namespace
+
+namespace {
+
+TEST_F(MainFrameTest, StatusPanesShowTheEngineTheyWatch)
+{
+    const std::string first = Record("first.sgf", "(;GM[1]SZ[19];B[pd];W[dp];B[pp]C[x])");
+    const std::string second = Record("second.sgf", "(;GM[1]SZ[19];B[cc])");
+    // A record on the command line: its values at once.
+    ASSERT_TRUE(Start({ui_test::Wide(first)}));
+    CMainFrame* frame = Frame();
+    EXPECT_EQ(frame->GetPaneText(CMainFrame::kPaneNext), L"Next:Black");
+    EXPECT_EQ(frame->GetPaneText(CMainFrame::kPaneDead), L"Dead: Black 0 White 0");
+    ASSERT_TRUE(theEditor->MoveForward(3));
+    EXPECT_EQ(frame->GetPaneText(CMainFrame::kPaneLastMove), L"Last Move: 3 (Q4)");
+    EXPECT_EQ(frame->GetPaneText(CMainFrame::kPaneNext), L"Next:White");
+
+    // After File > Open, the new record's values, before any move.
+    port.openAnswers.push_back({ui_test::Wide(second)});
+    Command(ID_FILE_OPEN);
+    ASSERT_EQ(theDoc->GetPathName(), ui_test::Wide(second));
+    EXPECT_EQ(frame->GetPaneText(CMainFrame::kPaneNext), L"Next:Black");
+    EXPECT_EQ(frame->GetPaneText(CMainFrame::kPaneLastMove), L"");
+    EXPECT_NE(frame->GetTitle().ToStdWstring().find(L"second.sgf"), std::wstring::npos);
+}
+
+TEST_F(MainFrameTest, StatusPanesHoldTheirLongestTexts)
+{
+    ASSERT_TRUE(Start({}));
+    wxStatusBar* bar = Frame()->GetStatusBar();
+    const struct {
+        int field;
+        std::vector<std::wstring> texts;
+    } cases[] = {
+        {1, {L"Dead: Black 999 White 999"}},
+        {2, {L"Last Move: 999 (T19)", L"Last Move: 361 (W25)"}},
+        {3, {L"Next:Delete Markers", L"Next:Add Empty"}},
+        {4, {L"Q16", L"T19", L"W25", L"M12"}},
+    };
+    for (const auto& c : cases) {
+        wxRect field;
+        ASSERT_TRUE(bar->GetFieldRect(c.field, field));
+        // The last pane also holds the size grip, about as wide as the bar is high.
+        const int room = field.width - 2 * bar->GetBorderX() - (c.field == 4 ? bar->GetSize().y : 0);
+        for (const std::wstring& text : c.texts)
+            EXPECT_GE(room, bar->GetTextExtent(wxString(text)).x) << c.field << " " << text;
+    }
 }
 
 } // namespace

@@ -18,6 +18,13 @@ std::wstring CommandCaption(const platform::StringTable& strings, int commandId)
     return {};
 }
 
+std::wstring MenuKeyText(const platform::StringTable& strings, int key, std::wstring_view builtIn)
+{
+    if (auto text = strings.MenuText(static_cast<std::uint32_t>(key)))
+        return *text;
+    return std::wstring(builtIn);
+}
+
 std::wstring CommandPrompt(const platform::StringTable& strings, int commandId, int index)
 {
     if (auto text = strings.Translated(static_cast<std::uint32_t>(commandId)))
@@ -45,7 +52,7 @@ void AppendCommand(wxMenu& menu, int id, const platform::StringTable& strings, c
                                    wxString(CommandPrompt(strings, id, 0)), checkable ? wxITEM_CHECK : wxITEM_NORMAL);
     // GTK takes an item's picture only before the item joins its menu; check items show none.
     if (images && !checkable) {
-        const wxBitmap bitmap = images(id);
+        const wxBitmapBundle bitmap = images(id);
         if (bitmap.IsOk())
             item->SetBitmap(bitmap);
     }
@@ -88,6 +95,7 @@ void ApplyShortcutTextsTo(wxMenu& menu, const ShortcutTable& table)
 wxMenuBar* BuildMainMenuBar(const platform::StringTable& strings, const CommandImageLookup& images)
 {
     auto* bar = new wxMenuBar;
+    int menuKey = kMenuKeyFirstMenu;
     for (const MenuDescription& description : MainMenuLayout()) {
         auto* top = new wxMenu;
         std::vector<wxMenu*> stack{top};
@@ -95,7 +103,7 @@ wxMenuBar* BuildMainMenuBar(const platform::StringTable& strings, const CommandI
             wxMenu& menu = *stack.back();
             if (!entry.popupCaption.empty() && entry.id > 0) {
                 auto* popup = new wxMenu;
-                menu.AppendSubMenu(popup, wxString(std::wstring(entry.popupCaption)));
+                menu.AppendSubMenu(popup, wxString(MenuKeyText(strings, entry.id, entry.popupCaption)));
                 stack.push_back(popup);
             } else if (entry.id == kMenuPopupEnd) {
                 if (stack.size() > 1)
@@ -103,14 +111,17 @@ wxMenuBar* BuildMainMenuBar(const platform::StringTable& strings, const CommandI
             } else if (entry.id == kMenuSeparator) {
                 menu.AppendSeparator();
             } else if (entry.id == kMenuRecentFiles) {
-                menu.Append(NewMenuItem(menu, ID_FILE_MRU_FILE1, wxString(L"Recent File")))->Enable(false);
+                menu.Append(NewMenuItem(menu, ID_FILE_MRU_FILE1,
+                                        wxString(MenuKeyText(strings, ID_FILE_MRU_FILE1, L"Recent File"))))
+                    ->Enable(false);
             } else if (entry.id == kMenuDisabledItem) {
-                menu.Append(wxID_ANY, wxString(std::wstring(entry.popupCaption)))->Enable(false);
+                menu.Append(wxID_ANY, wxString(MenuKeyText(strings, kMenuKeyEncodingOther, entry.popupCaption)))
+                    ->Enable(false);
             } else {
                 AppendCommand(menu, entry.id, strings, images);
             }
         }
-        bar->Append(top, wxString(std::wstring(description.caption)));
+        bar->Append(top, wxString(MenuKeyText(strings, menuKey++, description.caption)));
     }
     return bar;
 }
@@ -230,7 +241,8 @@ void ApplyShortcutTexts(wxMenuBar& bar, const ShortcutTable& table)
         ApplyShortcutTextsTo(*bar.GetMenu(i), table);
 }
 
-void UpdateRecentFileMenu(wxMenu& file, const std::vector<std::wstring>& paths, int firstId, int maxFiles)
+void UpdateRecentFileMenu(wxMenu& file, const std::vector<std::wstring>& paths, int firstId, int maxFiles,
+                          const std::wstring& placeholder)
 {
     // Where the recent block starts: the first recent item, else just before the last separator.
     int position = -1;
@@ -253,7 +265,7 @@ void UpdateRecentFileMenu(wxMenu& file, const std::vector<std::wstring>& paths, 
         }
     }
     if (paths.empty()) {
-        file.Insert(static_cast<std::size_t>(position), NewMenuItem(file, firstId, wxString(L"Recent File")))
+        file.Insert(static_cast<std::size_t>(position), NewMenuItem(file, firstId, wxString(placeholder)))
             ->Enable(false);
         return;
     }

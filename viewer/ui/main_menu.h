@@ -6,7 +6,7 @@
 #include <vector>
 
 #include <wx/accel.h>
-#include <wx/bitmap.h>
+#include <wx/bmpbndl.h>
 #include <wx/menu.h>
 
 #include "platform/message_text.h"
@@ -20,8 +20,8 @@ class MessageTexts;
 wxMenuItem* NewMenuItem(wxMenu& menu, int id, const wxString& label, const wxString& help = {},
                         wxItemKind kind = wxITEM_NORMAL);
 
-// The picture of a command for its menu item; an invalid bitmap for none.
-using CommandImageLookup = std::function<wxBitmap(int commandId)>;
+// The picture of a command for its menu item; an empty bundle for none.
+using CommandImageLookup = std::function<wxBitmapBundle(int commandId)>;
 
 // The menu bar with the captions of the command table, replaced by the language file's menu texts
 // where it has them, and each item's status text as its help. Checkable items are made checkable.
@@ -31,6 +31,9 @@ wxMenu* BuildCommandMenu(const std::vector<int>& ids, const platform::StringTabl
                          const CommandImageLookup& images = {});
 // The caption of a command: the language file's menu text, else the built-in one.
 std::wstring CommandCaption(const platform::StringTable& strings, int commandId);
+// A menu text that names no command (a menu, a popup, a placeholder): the language file's text for
+// `key`, else `builtIn`.
+std::wstring MenuKeyText(const platform::StringTable& strings, int key, std::wstring_view builtIn);
 // Line `index` of a command's prompt (0 status text, 1 tool tip, 2 button label), translated first.
 std::wstring CommandPrompt(const platform::StringTable& strings, int commandId, int index);
 
@@ -48,5 +51,6 @@ std::vector<wxAcceleratorEntry> AcceleratorEntries(const ShortcutTable& table);
 void ApplyShortcutTexts(wxMenuBar& bar, const ShortcutTable& table);
 
 // Puts the recent files into the File menu before its last separator as "&1 path" (ids from
-// `firstId`); with none, a disabled "Recent File" holds the place.
-void UpdateRecentFileMenu(wxMenu& file, const std::vector<std::wstring>& paths, int firstId, int maxFiles);
+// `firstId`); with none, a disabled `placeholder` ("Recent File") holds the place.
+void UpdateRecentFileMenu(wxMenu& file, const std::vector<std::wstring>& paths, int firstId, int maxFiles,
+                          const std::wstring& placeholder = L"Recent File");

@@ -5,15 +5,15 @@
 
 #include <wx/button.h>
 #include <wx/choice.h>
-#include <wx/dcmemory.h>
 #include <wx/dialog.h>
-#include <wx/listbox.h>
+#include <wx/listctrl.h>
 #include <wx/sizer.h>
 #include <wx/stattext.h>
 
 #include "platform/text_toolkit.h"
 #include "viewer/layout/main_commands.h"
 #include "viewer/model/options.h"
+#include "viewer/ui/command_images.h"
 #include "viewer/ui/main_menu.h"
 
 namespace {
@@ -36,35 +36,6 @@ std::wstring ButtonLabel(int id, const platform::StringTable& strings)
 }
 
 } // namespace
-
-wxBitmap CommandImage(int commandId, const platform::StringTable& strings)
-{
-    // A small tile with the first letters of the button label; the hue follows the command id so
-    // neighbouring buttons differ.
-    const std::wstring label = ButtonLabel(commandId, strings);
-    std::wstring letters;
-    for (wchar_t ch : label)
-        if (iswalnum(ch) && letters.size() < 2)
-            letters += letters.empty() ? static_cast<wchar_t>(towupper(ch)) : static_cast<wchar_t>(towlower(ch));
-    wxBitmap bitmap(kImageSize, kImageSize, 24);
-    wxMemoryDC dc(bitmap);
-    const unsigned hue = static_cast<unsigned>(commandId) * 2654435761u;
-    const wxColour fill(static_cast<unsigned char>(90 + (hue >> 8) % 120),
-                        static_cast<unsigned char>(90 + (hue >> 16) % 120),
-                        static_cast<unsigned char>(90 + (hue >> 24) % 120));
-    dc.SetBackground(*wxWHITE_BRUSH);
-    dc.Clear();
-    dc.SetBrush(wxBrush(fill));
-    dc.SetPen(wxPen(fill.ChangeLightness(60)));
-    dc.DrawRoundedRectangle(0, 0, kImageSize, kImageSize, 3);
-    wxFont font(wxFontInfo(6).Family(wxFONTFAMILY_SWISS).Bold());
-    dc.SetFont(font);
-    dc.SetTextForeground(*wxWHITE);
-    const wxSize extent = dc.GetTextExtent(letters);
-    dc.DrawText(letters, (kImageSize - extent.x) / 2, (kImageSize - extent.y) / 2);
-    dc.SelectObject(wxNullBitmap);
-    return bitmap;
-}
 
 std::wstring ToolbarLayoutText(const std::vector<int>& buttons)
 {
@@ -104,7 +75,7 @@ CToolBarEx::CToolBarEx(wxWindow* parent, int index, const platform::StringTable&
     const auto resource = ToolbarResource();
     for (int id : resource)
         if (id != 0)
-            images_.push_back(CommandImage(id, strings));
+            imageCommands_.push_back(id);
     available_.assign(resource.begin(), resource.end());
     defaults_ = TidyToolbar(resource, DefaultToolbarCommands(index));
     SetButtons(defaults_);
@@ -253,7 +224,7 @@ void CToolBarEx::OnDropDown(wxAuiToolBarEvent& event)
 
 void CToolBarEx::SetButtonImage(int commandId, int imageIndex)
 {
-    if (imageIndex < 0 || imageIndex >= static_cast<int>(images_.size()) || FindTool(commandId) == nullptr)
+    if (imageIndex < 0 || imageIndex >= static_cast<int>(imageCommands_.size()) || FindTool(commandId) == nullptr)
         return;
     if (ShownImage(commandId) == imageIndex)
         return;
@@ -275,12 +246,9 @@ int CToolBarEx::ShownImage(int commandId) const
     return ImageIndex(commandId);
 }
 
-wxBitmap CToolBarEx::Picture(int imageIndex) const
+wxBitmapBundle CToolBarEx::Picture(int imageIndex) const
 {
-    const wxBitmap& small = images_[static_cast<std::size_t>(imageIndex)];
-    if (iconOption_ == 0)
-        return small;
-    return wxBitmap(small.ConvertToImage().Scale(24, 24, wxIMAGE_QUALITY_NEAREST));
+    return CommandImage(imageCommands_[static_cast<std::size_t>(imageIndex)], iconOption_ == 0 ? kImageSize : 24);
 }
 
 void CToolBarEx::SetOptions(int textOption, int iconOption)

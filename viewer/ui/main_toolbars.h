@@ -6,21 +6,19 @@
 #include <vector>
 
 #include <wx/aui/auibar.h>
-#include <wx/bitmap.h>
+#include <wx/bmpbndl.h>
 #include <wx/button.h>
 #include <wx/choice.h>
 #include <wx/dialog.h>
-#include <wx/listbox.h>
+#include <wx/listctrl.h>
 #include <wx/sizer.h>
 #include <wx/stattext.h>
 
 #include "platform/message_text.h"
 #include "platform/settings_store.h"
 #include "viewer/model/options.h"
+#include "viewer/ui/command_images.h"
 #include "viewer/ui/main_menu.h"
-
-// The 16 x 16 picture of a command: drawn from its button label, the same for menu and toolbar.
-wxBitmap CommandImage(int commandId, const platform::StringTable& strings);
 
 // "57600,57601,0,..." (0 a separator) and back; unknown or malformed entries are dropped.
 std::wstring ToolbarLayoutText(const std::vector<int>& buttons);
@@ -72,13 +70,13 @@ public:
 private:
     void AddButton(int id);
     void OnDropDown(wxAuiToolBarEvent& event);
-    wxBitmap Picture(int imageIndex) const;
+    wxBitmapBundle Picture(int imageIndex) const;
 
     int index_;
     const platform::StringTable& strings_;
     std::vector<int> available_;
     std::vector<int> defaults_;
-    std::vector<wxBitmap> images_; // by image index
+    std::vector<int> imageCommands_; // the command whose picture each image index shows
     std::vector<std::pair<int, int>> shownImages_;
     int textOption_ = 2;
     int iconOption_ = 0;
@@ -94,8 +92,15 @@ public:
           strings_(strings), current_(bar.Buttons())
     {
         const MessageTexts& texts = Options::Global().messageTexts;
-        available_ = new wxListBox(this, wxID_ANY, wxDefaultPosition, wxSize(220, 300));
-        chosen_ = new wxListBox(this, wxID_ANY, wxDefaultPosition, wxSize(220, 300));
+        // Each command with the picture of its button.
+        wxVector<wxBitmapBundle> pictures;
+        for (int id : bar.AvailableButtons())
+            if (id != 0) {
+                imageOf_.emplace_back(id, static_cast<int>(pictures.size()));
+                pictures.push_back(CommandImage(id, 16));
+            }
+        available_ = NewList(pictures);
+        chosen_ = NewList(pictures);
         auto* buttons = new wxBoxSizer(wxVERTICAL);
         auto addButton = [&](const wxString& label, void (CToolbarCustomizeDlg::*handler)()) {
             auto* button = new wxButton(this, wxID_ANY, label);
@@ -142,9 +147,24 @@ public:
     void Select(int availableIndex, int chosenIndex)
     {
         if (availableIndex >= 0)
-            available_->SetSelection(availableIndex);
+            available_->Select(availableIndex);
         if (chosenIndex >= 0)
-            chosen_->SetSelection(chosenIndex);
+            chosen_->Select(chosenIndex);
+    }
+    // The picture index a list shows for a row, -1 for none.
+    int ShownImage(bool chosen, int row) const
+    {
+        wxListItem item;
+        item.SetId(row);
+        item.SetMask(wxLIST_MASK_IMAGE);
+        return (chosen ? chosen_ : available_)->GetItem(item) ? item.GetImage() : -1;
+    }
+    int ImageOf(int id) const
+    {
+        for (const auto& [command, image] : imageOf_)
+            if (command == id)
+                return image;
+        return -1;
     }
 
     void OnAdd() { OnAddBody(); }
@@ -166,35 +186,52 @@ private:
         return text;
     }
 
+    wxListView* NewList(const wxVector<wxBitmapBundle>& pictures)
+    {
+        auto* list = new wxListView(this, wxID_ANY, wxDefaultPosition, wxSize(240, 300),
+                                    wxLC_REPORT | wxLC_NO_HEADER | wxLC_SINGLE_SEL);
+        list->SetSmallImages(pictures);
+        list->AppendColumn(wxString(), wxLIST_FORMAT_LEFT, 215);
+        return list;
+    }
+
+    static void FillList(wxListView* list, const std::vector<int>& ids, const CToolbarCustomizeDlg& dialog)
+    {
+        list->DeleteAllItems();
+        for (std::size_t i = 0; i < ids.size(); ++i)
+            list->InsertItem(static_cast<long>(i), wxString(dialog.Label(ids[i])), dialog.ImageOf(ids[i]));
+    }
+
     void Fill()
     {
         availableIds_.clear();
-        available_->Clear();
         availableIds_.push_back(0); // a separator may be added any number of times
         for (int id : bar_.AvailableButtons())
             if (id != 0 && std::find(current_.begin(), current_.end(), id) == current_.end())
                 availableIds_.push_back(id);
-        for (int id : availableIds_)
-            available_->Append(wxString(Label(id)));
-        chosen_->Clear();
-        for (int id : current_)
-            chosen_->Append(wxString(Label(id)));
+        FillList(available_, availableIds_, *this);
+        FillList(chosen_, current_, *this);
+    }
+
+    static int Selection(const wxListView* list)
+    {
+        const long row = list->GetFirstSelected();
+        return row < 0 ? wxNOT_FOUND : static_cast<int>(row);
     }
 
     void OnAddBody()
     {
-        const int a = available_->GetSelection();
+        const int a = Selection(available_);
         if (a == wxNOT_FOUND)
             return;
-        const int at =
-            chosen_->GetSelection() == wxNOT_FOUND ? static_cast<int>(current_.size()) : chosen_->GetSelection();
+        const int at = Selection(chosen_) == wxNOT_FOUND ? static_cast<int>(current_.size()) : Selection(chosen_);
         current_.insert(current_.begin() + at, availableIds_[static_cast<std::size_t>(a)]);
         Fill();
-        chosen_->SetSelection(at);
+        chosen_->Select(at);
     }
     void OnRemoveBody()
     {
-        const int c = chosen_->GetSelection();
+        const int c = Selection(chosen_);
         if (c == wxNOT_FOUND)
             return;
         current_.erase(current_.begin() + c);
@@ -202,13 +239,13 @@ private:
     }
     void Move(int by)
     {
-        const int c = chosen_->GetSelection();
+        const int c = Selection(chosen_);
         const int to = c + by;
         if (c == wxNOT_FOUND || to < 0 || to >= static_cast<int>(current_.size()))
             return;
         std::swap(current_[static_cast<std::size_t>(c)], current_[static_cast<std::size_t>(to)]);
         Fill();
-        chosen_->SetSelection(to);
+        chosen_->Select(to);
     }
     void OnResetBody()
     {
@@ -220,8 +257,9 @@ private:
     const platform::StringTable& strings_;
     std::vector<int> current_;
     std::vector<int> availableIds_;
-    wxListBox* available_;
-    wxListBox* chosen_;
+    std::vector<std::pair<int, int>> imageOf_; // command, picture index
+    wxListView* available_;
+    wxListView* chosen_;
     wxChoice* text_;
     wxChoice* icons_;
 };

@@ -1,6 +1,8 @@
 #include "viewer/ui/main_toolbars.h"
 
 #include <gtest/gtest.h>
+
+#include <set>
 #include <wx/frame.h>
 
 #include "viewer/layout/main_commands.h"
@@ -78,6 +80,27 @@ TEST_F(ToolbarTest, CustomizeDialogEditsTheButtonsAndCancelKeepsThem)
     };
     EXPECT_TRUE(bar->Customize());
     EXPECT_EQ(bar->Buttons(), defaults);
+}
+
+TEST_F(ToolbarTest, CustomizeDialogShowsTheButtonsPictures)
+{
+    bar->customizeHook = [&](CToolbarCustomizeDlg& dialog) {
+        const std::vector<int> buttons = bar->Buttons();
+        std::set<int> shown;
+        for (std::size_t row = 0; row < buttons.size(); ++row) {
+            const int image = dialog.ShownImage(true, static_cast<int>(row));
+            if (buttons[row] == 0) {
+                EXPECT_EQ(image, -1) << "a separator has no picture";
+                continue;
+            }
+            EXPECT_EQ(image, dialog.ImageOf(buttons[row])) << buttons[row];
+            EXPECT_TRUE(shown.insert(image).second) << buttons[row];
+        }
+        EXPECT_EQ(dialog.ShownImage(false, 0), -1) << "the separator leads the offered buttons";
+        EXPECT_EQ(dialog.ShownImage(false, 1), dialog.ImageOf(57600));
+        return false;
+    };
+    bar->Customize();
 }
 
 TEST_F(ToolbarTest, EmptiedBarStaysEmptyAfterRestore)

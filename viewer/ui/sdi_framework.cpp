@@ -2,6 +2,7 @@
 
 #include <filesystem>
 
+#include "desktop/save_prompt.h"
 #include "desktop/ui_port.h"
 #include "platform/file_system.h"
 #include "platform/utf_convert.h"
@@ -364,6 +365,9 @@ void CSingleDocTemplate::DestroyNew()
     CFrameWnd* frame = frame_;
     document_ = nullptr;
     frame_ = nullptr;
+    // The window goes at the next idle time; a frame made meanwhile becomes the main window.
+    if (CWinApp* app = CWinApp::Instance(); app && frame && app->mainWnd == frame)
+        app->mainWnd = nullptr;
     if (frame) {
         frame->document_ = nullptr;
         frame->activeView_ = nullptr;
@@ -457,6 +461,15 @@ CWinApp::CWinApp()
 {
     g_app = this;
     Bind(wxEVT_MENU, &CWinApp::OnRecentFile, this, ID_FILE_MRU_FILE1, ID_FILE_MRU_FILE1 + 15);
+    Bind(
+        wxEVT_MENU, [this](wxCommandEvent&) { OnAppExit(); }, ID_APP_EXIT);
+}
+
+void CWinApp::OnAppExit()
+{
+    // Closing the frame asks to save a modified record first; Cancel keeps everything running.
+    if (mainWnd)
+        mainWnd->Close();
 }
 
 CWinApp::~CWinApp()
@@ -566,14 +579,13 @@ bool CWinApp::DoPromptFileName(std::wstring& fileName, unsigned titleId, bool op
         fileName = chosen.front();
         return true;
     }
-    std::optional<std::wstring> chosen = UiPort().PromptSave(prompt);
+    // A name typed without an extension gets the document's; an existing file is replaced only on Yes.
+    std::optional<std::wstring> chosen = PromptSaveFile(
+        prompt, docTemplate ? docTemplate->GetDocString(4) : std::wstring(),
+        [](const std::wstring& path) { return Options::Global().messageTexts.Format(60165, {path}); }, 60165);
     if (!chosen)
         return false;
     fileName = *chosen;
-    // A name typed without an extension gets the document's.
-    const std::wstring name = FileNamePart(fileName);
-    if (docTemplate && name.find(L'.') == std::wstring::npos)
-        fileName += docTemplate->GetDocString(4);
     return true;
 }
 

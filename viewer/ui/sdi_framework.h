@@ -226,7 +226,10 @@ public:
     virtual CDocument* OpenDocumentFile(const std::wstring& path);
     // New through the template.
     virtual void OnFileNew();
-    // A save (or open) prompt proposing `fileName`, with the template's filter and All Files.
+    // Exit (57665): closes the frame, which asks to save a modified document first.
+    void OnAppExit();
+    // A save (or open) prompt proposing `fileName`, with the template's filter and All Files. Saving
+    // adds the template's extension to a name without one and asks before replacing a file.
     virtual bool DoPromptFileName(std::wstring& fileName, unsigned titleId, bool open, CSingleDocTemplate* docTemplate);
     // Runs the command line's shell command; false when it failed.
     bool ProcessShellCommand(const CCommandLineInfo& info);

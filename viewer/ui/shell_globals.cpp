@@ -12,7 +12,7 @@ CVarTreeView* theTreeView = nullptr;
 CCommentView* theCommentView = nullptr;
 CGameSlider* theSlider = nullptr;
 CBranchTip* theBranchTip = nullptr;
-CDlgScore* theScoreDlg = nullptr;
+IScoreDialog* theScoreDlg = nullptr;
 
 namespace {
 std::array<UpdateSink*, static_cast<std::size_t>(ShellSink::Count)> g_sinks{};

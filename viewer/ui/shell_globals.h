@@ -10,7 +10,7 @@ class CVarTreeView;
 class CCommentView;
 class CGameSlider;
 class CBranchTip;
-class CDlgScore;
+class IScoreDialog;
 class UpdateSink;
 
 extern CMainFrame* theMainFrame;     // its constructor / destructor
@@ -22,7 +22,7 @@ extern CVarTreeView* theTreeView;    // the pane container and its constructor /
 extern CCommentView* theCommentView; // the pane container and its constructor / its destructor
 extern CGameSlider* theSlider;       // the pane container / its destruction
 extern CBranchTip* theBranchTip;     // start-up / its destruction at shutdown
-extern CDlgScore* theScoreDlg;       // count-territory mode / the document's destructor
+extern IScoreDialog* theScoreDlg;    // count-territory mode / the document's destructor
 
 // The engine's watchers, in the order the document attaches them to a new engine (the document
 // itself comes last). Each registers itself where it sets its pointer above and leaves (null)

@@ -18,7 +18,9 @@
 #include "viewer/model/wide_string_utils.h"
 #include "viewer/ui/about_dlg.h"
 #include "viewer/ui/app_strings.h"
+#include "viewer/ui/branch_tip.h"
 #include "viewer/ui/command_ids.h"
+#include "viewer/ui/command_images.h"
 #include "viewer/ui/main_frame.h"
 #include "viewer/ui/shell_globals.h"
 #include "viewer/ui/vrn_doc.h"
@@ -82,6 +84,8 @@ CVrnApp::CVrnApp()
 
 CVrnApp::~CVrnApp()
 {
+    if (iconFilterAdded_)
+        wxEvtHandler::RemoveFilter(&iconFilter_);
     if (g_vrnApp == this)
         g_vrnApp = nullptr;
 }
@@ -106,6 +110,10 @@ bool CVrnApp::InitInstance(const std::vector<std::wstring>& args)
 
     FreeImage_Initialise(FALSE);
     imageLibraryStarted_ = true;
+    if (!iconFilterAdded_) {
+        wxEvtHandler::AddFilter(&iconFilter_);
+        iconFilterAdded_ = true;
+    }
     // Saves killed half-way leave their temporary files in the folders the program writes to.
     const std::string storeFile = platform::SettingsStore::User().FilePath();
     platform::RemoveLeftoverTemporaryFiles(platform::ProgramFolder());
@@ -140,8 +148,13 @@ bool CVrnApp::InitInstance(const std::vector<std::wstring>& args)
     CVrnCmdLineInfo info;
     info.ParseCommandLine(args);
     testPlay = std::find(info.params.begin(), info.params.end(), L"-testplay") != info.params.end();
-    if (!ProcessShellCommand(info))
-        return false;
+    if (!ProcessShellCommand(info)) {
+        // A record named on the command line that cannot be read was reported by the document; the
+        // program starts with a new record instead of ending.
+        if (info.shellCommand != ShellCommand::FileOpen)
+            return false;
+        OnFileNew();
+    }
     if (!mainWnd)
         return false;
 
@@ -156,6 +169,8 @@ bool CVrnApp::InitInstance(const std::vector<std::wstring>& args)
         mainWnd->Show();
     }
     mainWnd->Update();
+    if (frame)
+        frame->FocusViews();
 
     if (testPlay) {
         // Runs once the event loop starts: the try-play window opens at the end of its line.
@@ -165,17 +180,36 @@ bool CVrnApp::InitInstance(const std::vector<std::wstring>& args)
 
     helpFilePath_ = MakeHelpFilePath(platform::ProgramFolder(), ExecutableStem(), options.language);
 
+    CreateBranchTip();
+    if (frame)
+        frame->onAppActivate = ShowBranchTipForActivation;
+
     Profile().WriteInt(L"Performance", L"CVrnApp::InitInstance", static_cast<int>(TickCountMs() - start));
     return true;
 }
 
+int CVrnApp::IconFilter::FilterEvent(wxEvent& event)
+{
+    // Made windows are realized once; a window that brings icons of its own keeps them.
+    if (event.GetEventType() == wxEVT_CREATE)
+        if (auto* window = wxDynamicCast(event.GetEventObject(), wxTopLevelWindow);
+            window && window->GetIcons().IsEmpty())
+            window->SetIcons(ApplicationIcons());
+    return Event_Skip;
+}
+
 int CVrnApp::ExitInstance()
 {
+    if (iconFilterAdded_) {
+        wxEvtHandler::RemoveFilter(&iconFilter_);
+        iconFilterAdded_ = false;
+    }
     if (imageLibraryStarted_) {
         FreeImage_DeInitialise();
         imageLibraryStarted_ = false;
     }
     Options::Global().Save();
+    DestroyBranchTip();
     SaveStdProfileSettings();
     // No event loop turns any more: what is still waiting is written now.
     platform::SettingsStore::User().SetWriteScheduler({});

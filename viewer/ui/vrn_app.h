@@ -63,7 +63,14 @@ public:
     bool testPlay = false;
 
 private:
+    // Gives every top-level window of the program its icon when the window is made.
+    struct IconFilter : wxEventFilter {
+        int FilterEvent(wxEvent& event) override;
+    };
+
     std::wstring helpFilePath_;
+    IconFilter iconFilter_;
+    bool iconFilterAdded_ = false;
     bool imageLibraryStarted_ = false;
     std::unique_ptr<wxPageSetupDialogData> pageSetupData_;
 };

@@ -4,19 +4,26 @@
 #include <filesystem>
 #include <unistd.h>
 
+#include <random>
+
 #include <gtest/gtest.h>
 #include <wx/hyperlink.h>
+#include <wx/statbmp.h>
 
 #include "platform/utf_convert.h"
 #include "viewer/model/reg_key.h"
 #include "viewer/ui/about_dlg.h"
+#include "viewer/ui/board_view.h"
 #include "viewer/ui/command_ids.h"
+#include "viewer/ui/command_images.h"
 #include "viewer/ui/main_frame.h"
+#include "viewer/ui/main_toolbars.h"
 #include "viewer/ui/shell_test_support.h"
 
 namespace {
 
 using ui_test::AppTest;
+using ui_test::ReadBytes;
 using ui_test::Wide;
 
 TEST(CommandLineTest, OnlyADashMakesASwitch)
@@ -76,6 +83,7 @@ TEST_F(AppTest, RecordArgumentOpensItWritableAtItsFirstNode)
     EXPECT_EQ(theDoc->GetPathName(), Wide(path));
     EXPECT_EQ(port.CountId(IDS_READ_ONLY_HINT), 0);
     EXPECT_TRUE(app->mainWnd->IsShown());
+    EXPECT_EQ(wxWindow::FindFocus(), static_cast<wxWindow*>(theBoardView)) << "start-up ends on the board";
     EXPECT_EQ(theMainFrame, app->mainWnd);
     EXPECT_EQ(theMainFrame->source, theEditor);
     EXPECT_EQ(theDoc->source, theEditor);
@@ -142,11 +150,13 @@ TEST_F(AppTest, SwitchIsExactAndSlashStartsAPath)
     EXPECT_EQ(theEditor->root->GetRootPropertyText(PROP_PB), L"Black One");
     Stop();
 
-    // "/testplay" names a file, which does not exist: the start fails after one message.
+    // "/testplay" names a file, which does not exist: one message, then a new record.
     port.boxes.clear();
-    EXPECT_FALSE(Start({L"/testplay"}));
+    ASSERT_TRUE(Start({L"/testplay"}));
     EXPECT_EQ(port.CountId(IDS_PARSE_ERROR), 1);
     EXPECT_EQ(port.boxes.size(), 1u);
+    EXPECT_TRUE(theDoc->GetPathName().empty());
+    EXPECT_EQ(theEditor->root->GetRootPropertyText(PROP_PB), L"");
 }
 
 TEST_F(AppTest, DamagedTryPlayFileGivesOneWarningAndAnEmptyRecord)
@@ -234,6 +244,60 @@ TEST_F(AppTest, RememberedAnswersAndForgettingThem)
     EXPECT_EQ(StoredInt(L"MessageBoxes", L"60020"), -12345);
 }
 
+TEST_F(AppTest, ExitClosesTheFrameAfterTheSaveQuestion)
+{
+    const std::string path = Record("game.sgf", ui_test::kGame);
+    ASSERT_TRUE(Start({Wide(path)}));
+    theEditor->OnBoardClick(3, 3);
+
+    port.boxAnswers.push_back({IDCANCEL, false});
+    Command(ID_APP_EXIT);
+    wxTheApp->ProcessIdle();
+    ASSERT_EQ(port.CountId(IDS_ASK_TO_SAVE), 1);
+    EXPECT_NE(app->mainWnd, nullptr) << "Cancel keeps the program running";
+    EXPECT_NE(theDoc, nullptr);
+
+    port.boxAnswers.push_back({IDNO, false});
+    Command(ID_APP_EXIT);
+    wxTheApp->ProcessIdle();
+    EXPECT_EQ(port.CountId(IDS_ASK_TO_SAVE), 2);
+    EXPECT_EQ(app->mainWnd, nullptr);
+    EXPECT_EQ(theDoc, nullptr);
+    EXPECT_EQ(ReadBytes(path), ui_test::kGame);
+}
+
+TEST_F(AppTest, RandomBytesAreRefusedAndTheRecordStays)
+{
+    // 3,000 random bytes without a game tree in them.
+    std::mt19937 random(55);
+    std::string noise(3000, '\0');
+    for (char& byte : noise) {
+        byte = static_cast<char>(random());
+        if (byte == ';')
+            byte = ':';
+    }
+    ASSERT_NE(noise.find('('), std::string::npos) << "parentheses but no node start";
+    const std::string bad = Record("noise.sgf", noise);
+    const std::string good = Record("game.sgf", ui_test::kGame);
+
+    // Named on the command line: the error, then a new record.
+    ASSERT_TRUE(Start({Wide(bad)}));
+    EXPECT_EQ(port.CountId(IDS_PARSE_ERROR), 1);
+    EXPECT_TRUE(theDoc->GetPathName().empty());
+    ASSERT_EQ(theEditor->root->nodes.size(), 1u);
+    EXPECT_EQ(theEditor->root->GetRootPropertyText(PROP_PB), L"");
+
+    // Through File > Open over a record: the error, and the record stays.
+    ASSERT_NE(app->OpenDocumentFile(Wide(good)), nullptr);
+    GoEditor* before = theEditor;
+    port.openAnswers.push_back({Wide(bad)});
+    Command(ID_FILE_OPEN);
+    EXPECT_EQ(port.CountId(IDS_PARSE_ERROR), 2);
+    EXPECT_EQ(theEditor, before);
+    EXPECT_EQ(theDoc->GetPathName(), Wide(good));
+    EXPECT_EQ(theEditor->root->GetRootPropertyText(PROP_PB), L"Black One");
+}
+
 TEST_F(AppTest, OpenCommandRemembersTheFolderAlsoWhenOpeningFails)
 {
     const std::string good = Record("game.sgf", ui_test::kGame);
@@ -291,6 +355,28 @@ TEST_F(AppTest, NewAndOpenAndDropsWaitWhileCountingOrPlayingTheEngine)
 } // namespace
 
 namespace {
+
+TEST_F(AppTest, EveryTopLevelWindowShowsTheProgramIcon)
+{
+    ASSERT_TRUE(Start({}));
+    EXPECT_FALSE(app->mainWnd->GetIcons().IsEmpty());
+
+    auto* about = new CAboutDlg(app->mainWnd);
+    ASSERT_NE(about->picture, nullptr);
+    EXPECT_TRUE(about->picture->GetBitmap().IsOk());
+    EXPECT_GE(about->picture->GetBitmap().GetWidth(), 64);
+    // Any other window, made anywhere, gets the icon once it is shown.
+    auto* other = new wxDialog(app->mainWnd, wxID_ANY, "other");
+    auto* customize = new CToolbarCustomizeDlg(*dynamic_cast<CMainFrame*>(app->mainWnd)->GetToolbar(0), AppStrings());
+    for (wxTopLevelWindow* window : std::initializer_list<wxTopLevelWindow*>{about, other, customize}) {
+        window->Show();
+        wxTheApp->Yield(true);
+        const wxIconBundle icons = window->GetIcons();
+        EXPECT_FALSE(icons.IsEmpty()) << window->GetTitle();
+        EXPECT_EQ(icons.GetIconCount(), ApplicationIcons().GetIconCount()) << window->GetTitle();
+        window->Destroy();
+    }
+}
 
 TEST_F(AppTest, AboutBoxLinksFollowTheLanguage)
 {

@@ -2,13 +2,16 @@
 
 #include "desktop/ui_port.h"
 #include "platform/file_system.h"
+#include "platform/message_text.h"
 #include "platform/utf_convert.h"
+#include "viewer/model/charsets.h"
 #include "viewer/model/options.h"
 #include "viewer/model/record_file.h"
 #include "viewer/model/sgf_writer.h"
 #include "viewer/ui/app_strings.h"
 #include "viewer/ui/command_ids.h"
 #include "viewer/ui/shell_globals.h"
+#include "viewer/ui/tools_port.h"
 #include "viewer/ui/vrn_app.h"
 
 namespace {
@@ -54,6 +57,8 @@ CVrnDoc::CVrnDoc()
 
 CVrnDoc::~CVrnDoc()
 {
+    if (theScoreDlg)
+        theScoreDlg->DestroyDialog();
     if (theEditor) {
         GoEditor* editor = theEditor;
         theEditor = nullptr;
@@ -172,12 +177,52 @@ void CVrnDoc::OnCloseDocument()
     CDocument::OnCloseDocument();
 }
 
+std::optional<std::string> CVrnDoc::RecordBytesToSave()
+{
+    std::string bytes;
+    if (!theEditor || !theEditor->root)
+        return bytes;
+    const int page = theEditor->codePage;
+    const SgfWriteReport report = WriteSgf(*theEditor->root, bytes, page);
+    if (report.replaced == 0)
+        return bytes;
+    const int index = CharsetCodePageMap::Get().IndexOfCodePage(page);
+    std::wstring pageName;
+    if (index >= 0) {
+        const std::string_view name = CharsetCodePageMap::Get().Entries()[static_cast<std::size_t>(index)].displayName;
+        pageName.assign(name.begin(), name.end());
+    } else {
+        const std::string_view name = CharsetNameOfCodePage(page);
+        pageName = name.empty() ? std::to_wstring(page) : std::wstring(name.begin(), name.end());
+    }
+    const std::wstring first(1, static_cast<wchar_t>(report.firstReplaced));
+    const std::wstring prompt = platform::FormatMessage(
+        AppStrings(), IDS_CHARACTERS_LOST, {report.replaced, std::wstring_view(pageName), std::wstring_view(first)});
+    if (AppMessageBox(prompt, MB_YESNO | MB_ICONWARNING | MB_DEFBUTTON2, IDS_CHARACTERS_LOST) != IDYES)
+        return std::nullopt;
+    return bytes;
+}
+
+bool CVrnDoc::OnSaveDocument(const std::wstring& path)
+{
+    bytesToSave_ = RecordBytesToSave();
+    if (!bytesToSave_)
+        return false;
+    const bool saved = CDocument::OnSaveDocument(path);
+    bytesToSave_.reset();
+    return saved;
+}
+
 void CVrnDoc::Serialize(CArchive& archive)
 {
     archive.Flush();
-    if (archive.IsStoring() && theEditor && theEditor->root) {
+    if (!archive.IsStoring())
+        return;
+    if (bytesToSave_) {
+        archive.Write(*bytesToSave_);
+    } else if (theEditor && theEditor->root) {
         std::string bytes;
-        WriteSgf(*theEditor->root, bytes);
+        WriteSgf(*theEditor->root, bytes, theEditor->codePage);
         archive.Write(bytes);
     }
 }
@@ -221,7 +266,7 @@ void CVrnDoc::OnUpdateReload(wxUpdateUIEvent& event)
 
 bool CVrnDoc::AskText(const std::wstring& prompt, std::wstring& text)
 {
-    std::optional<std::wstring> typed = UiPort().InputText(prompt, L"");
+    std::optional<std::wstring> typed = ToolsPort().AskText(prompt);
     if (!typed)
         return false;
     text = *typed;

@@ -4,6 +4,7 @@
 // New and Open, attaches the frame and views to it, keeps the old engine until the new one has
 // loaded, decides whether an opened file is read-only, saves the record as SGF and answers the
 // engine's requests for a typed text.
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -14,7 +15,7 @@
 class CVrnDoc : public CDocument, public UpdateSink, public IGoEditorUIHelper {
 public:
     CVrnDoc();
-    // Deletes the engine with its record.
+    // Destroys the score dialog, then deletes the engine with its record.
     ~CVrnDoc() override;
 
     bool IsModified() override;
@@ -22,6 +23,9 @@ public:
     bool OnNewDocument() override;
     bool OnOpenDocument(const std::wstring& path) override;
     void OnCloseDocument() override;
+    // Writes the record in its code page; when the page cannot hold some of its characters the
+    // user is asked first, and No writes nothing.
+    bool OnSaveDocument(const std::wstring& path) override;
     void Serialize(CArchive& archive) override;
     // Names of an SGF type are saved in place; any other name is asked again, proposed with ".sgf".
     bool DoFileSave() override;
@@ -35,14 +39,20 @@ public:
     void AttachSinks(GoEditor* editor);
     // Stores the current position of the open file in the recent-file list.
     void RememberPosition();
+    // The engine's question, through the tools port's one-line input.
     bool AskText(const std::wstring& prompt, std::wstring& text) override;
 
     bool vsGnuGo = false; // New makes a record for a game against GNU Go
 
 private:
     GoEditor* CreateEditor();
+    // The record's SGF bytes in its code page, when the user lets characters become '?'; nothing
+    // when the user declines.
+    std::optional<std::string> RecordBytesToSave();
     // New; `allowTryPlayFile` lets a try-play instance open its temporary file instead.
     bool NewRecord(bool allowTryPlayFile);
+
+    std::optional<std::string> bytesToSave_; // what Serialize stores during a save
 };
 
 // The temporary file of a try-play instance, in the user's private temporary folder; empty when

@@ -47,9 +47,12 @@ TEST_F(AppTest, DamagedFileOverAModifiedRecordKeepsIt)
     EXPECT_EQ(theDoc->GetPathName(), Wide(good));
     // Every watcher is back on the old engine.
     ASSERT_NE(theEditor->sinks, nullptr);
-    EXPECT_EQ(*theEditor->sinks, (std::vector<UpdateSink*>{theMainFrame, GetShellSink(ShellSink::BoardView),
-                                                           GetShellSink(ShellSink::CommentView),
-                                                           GetShellSink(ShellSink::Slider), theDoc}));
+    ASSERT_NE(GetShellSink(ShellSink::TreeView), nullptr);
+    ASSERT_NE(GetShellSink(ShellSink::BranchTip), nullptr);
+    EXPECT_EQ(*theEditor->sinks,
+              (std::vector<UpdateSink*>{theMainFrame, GetShellSink(ShellSink::TreeView),
+                                        GetShellSink(ShellSink::BoardView), GetShellSink(ShellSink::CommentView),
+                                        GetShellSink(ShellSink::BranchTip), GetShellSink(ShellSink::Slider), theDoc}));
     EXPECT_EQ(theMainFrame->source, theEditor);
     EXPECT_EQ(ReadBytes(good), ui_test::kGame) << "nothing saved";
 }
@@ -179,6 +182,51 @@ TEST_F(AppTest, FailedSaveKeepsTheFileAndTheChanges)
     EXPECT_NE(port.boxes[0].text.find(Wide(path)), std::wstring::npos);
 }
 
+// A record keeps the page its file declares and is saved in it, CA and all. Characters the page
+// cannot hold are asked about before anything is written, on Save and on Save As alike.
+TEST_F(AppTest, SaveAsksBeforeCharactersBecomeQuestionMarks)
+{
+    const std::string path = Record("big5.sgf", "(;CA[Big5]SZ[19]PB[\xa9\x50\xab\x54\xbe\xb1];B[pd])"); // 周俊勳
+    ASSERT_TRUE(Start({Wide(path)}));
+    ASSERT_EQ(theEditor->codePage, 950);
+    ASSERT_EQ(theEditor->root->GetRootPropertyText(PROP_PB), L"\u5468\u4fca\u52f3");
+    theEditor->root->nodes[0]->AddTextProperty(PROP_C, L"\u0e01\u0e02 \uac00"); // Thai, Hangul: not in Big5
+    theEditor->modified = true;
+    const std::string before = ReadBytes(path);
+
+    port.boxAnswers.push_back({IDNO, false});
+    Command(ID_FILE_SAVE);
+    ASSERT_EQ(port.CountId(IDS_CHARACTERS_LOST), 1);
+    EXPECT_EQ(port.boxes.back().text,
+              L"3 character(s) cannot be stored in Chinese Traditional (Big5), the first being \"\u0e01\"; "
+              L"they become '?'. Save anyway?");
+    EXPECT_EQ(ReadBytes(path), before) << "No writes nothing";
+    EXPECT_TRUE(theDoc->IsModified());
+
+    port.boxAnswers.push_back({IDNO, false});
+    port.saveAnswers.push_back(Wide(recordDir + "/other.sgf"));
+    Command(ID_FILE_SAVE_AS);
+    EXPECT_EQ(port.CountId(IDS_CHARACTERS_LOST), 2);
+    EXPECT_FALSE(std::filesystem::exists(recordDir + "/other.sgf"));
+    EXPECT_EQ(theDoc->GetPathName(), Wide(path));
+
+    port.boxAnswers.push_back({IDYES, false});
+    Command(ID_FILE_SAVE);
+    EXPECT_EQ(port.CountId(IDS_CHARACTERS_LOST), 3);
+    const std::string saved = ReadBytes(path);
+    EXPECT_NE(saved.find("C[?? ?]"), std::string::npos) << saved;
+    EXPECT_NE(saved.find("CA[Big5]"), std::string::npos) << saved;
+    EXPECT_NE(saved.find("PB[\xa9\x50\xab\x54\xbe\xb1]"), std::string::npos) << saved;
+    EXPECT_FALSE(theDoc->IsModified());
+
+    // What the page holds is saved without a question.
+    theEditor->root->nodes[0]->RemoveProperty(PROP_C);
+    theEditor->modified = true;
+    Command(ID_FILE_SAVE);
+    EXPECT_EQ(port.CountId(IDS_CHARACTERS_LOST), 3);
+    EXPECT_FALSE(theDoc->IsModified());
+}
+
 TEST_F(AppTest, SaveProposesAnSgfNameForOtherFormatsAndUntitled)
 {
     const std::string gib = Record("game.gib", "\\HS\r\n\\[GAMEBLACKNAME=Kuro\\]\r\n\\HE\r\n\\GS\r\n2 1 0\r\n"
@@ -206,6 +254,36 @@ TEST_F(AppTest, SaveProposesAnSgfNameForOtherFormatsAndUntitled)
     Command(ID_FILE_SAVE);
     ASSERT_EQ(port.savePrompts.size(), 3u);
     EXPECT_EQ(port.savePrompts[2].fileName, L"Untitled.sgf");
+}
+
+TEST_F(AppTest, SavingOntoAnExistingFileAsksFirst)
+{
+    const std::string path = Record("game.sgf", ui_test::kGame);
+    const std::string other = Record("other.sgf", "(;C[keep me])");
+    ASSERT_TRUE(Start({Wide(path)}));
+    theEditor->OnBoardClick(3, 3);
+
+    // Save As onto the other file, typed without its extension: No, then the prompt is cancelled.
+    port.saveAnswers.push_back(Wide(recordDir + "/other"));
+    port.boxAnswers.push_back({IDNO, false});
+    Command(ID_FILE_SAVE_AS);
+    ASSERT_EQ(port.boxes.size(), 1u);
+    EXPECT_EQ(port.boxes[0].text, L"File " + Wide(other) + L" already exists. Override?");
+    EXPECT_EQ(port.boxes[0].type & MB_TYPEMASK, MB_YESNO);
+    EXPECT_EQ(port.savePrompts.size(), 2u) << "No asks for another name";
+    EXPECT_EQ(ReadBytes(other), "(;C[keep me])");
+    EXPECT_EQ(theDoc->GetPathName(), Wide(path));
+    EXPECT_TRUE(theDoc->IsModified());
+
+    // Yes replaces it, and it becomes the document's file.
+    port.saveAnswers.push_back(Wide(other));
+    port.boxAnswers.push_back({IDYES, false});
+    Command(ID_FILE_SAVE_AS);
+    std::string expected;
+    WriteSgf(*theEditor->root, expected);
+    EXPECT_EQ(ReadBytes(other), expected);
+    EXPECT_EQ(theDoc->GetPathName(), Wide(other));
+    EXPECT_EQ(ReadBytes(path), ui_test::kGame);
 }
 
 TEST_F(AppTest, SaveAsInATryPlayInstanceProposesPlayersAndDate)
@@ -259,17 +337,28 @@ TEST_F(AppTest, ReloadIsOfferedForAFileInEditMode)
     EXPECT_EQ(port.CountId(IDS_PARSE_ERROR), 1);
 }
 
-TEST_F(AppTest, AskTextAnswersFromTheInputDialog)
+TEST_F(AppTest, AskTextAnswersThroughTheToolsPort)
 {
     ASSERT_TRUE(Start({}));
     std::wstring text = L"untouched";
-    port.inputAnswers.push_back(std::nullopt);
+    tools.textAnswers.push_back(std::nullopt);
     EXPECT_FALSE(theDoc->AskText(L"Label?", text));
     EXPECT_EQ(text, L"untouched");
-    port.inputAnswers.push_back(L"A");
+    tools.textAnswers.push_back(L"A");
     EXPECT_TRUE(theDoc->AskText(L"Label?", text));
     EXPECT_EQ(text, L"A");
-    EXPECT_EQ(port.inputPrompts, (std::vector<std::wstring>{L"Label?", L"Label?"}));
+    EXPECT_EQ(tools.textPrompts, (std::vector<std::wstring>{L"Label?", L"Label?"}));
+    EXPECT_TRUE(port.inputPrompts.empty()) << "the UI port's input is not asked";
+}
+
+TEST_F(AppTest, TheDocumentDestroysTheScoreDialog)
+{
+    ASSERT_TRUE(Start({}));
+    theScoreDlg = ToolsPort().CreateScoreDialog(app->mainWnd);
+    ASSERT_EQ(tools.scoreDialogs.size(), 1u);
+    Stop();
+    EXPECT_TRUE(tools.scoreDialogs[0]->destroyed);
+    EXPECT_EQ(theScoreDlg, nullptr);
 }
 
 struct TempSgfTest : ui_test::ShellEnvironment {};

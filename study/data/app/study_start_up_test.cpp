@@ -18,6 +18,7 @@
 #include "platform/file_system.h"
 #include "study/data/app/helper_strings.h"
 #include "study/data/app/message_by_id.h"
+#include "study/data/app/online_update.h"
 #include "study/data/app/settings_files.h"
 #include "study/data/app/study_objects.h"
 #include "study/data/base/log_file.h"
@@ -330,6 +331,32 @@ TEST_F(StudyStartUpTest, OpenStudyDataOpensTheStagedLibrary)
         EXPECT_FALSE(store->IsOpen());
 }
 
+// The online update's host in the program: go.mdb alone (both connections), or all the data.
+TEST_F(StudyStartUpTest, TheUpdateHostClosesAndReopensTheData)
+{
+    const int games = StagedGameCount();
+    ASSERT_GT(games, 0);
+    OpenStudyData();
+    StudyDataUpdateHost host([](std::function<void()> call) { call(); });
+    EXPECT_TRUE(host.CloseGameDatabase());
+    EXPECT_FALSE(theGameDatabase.IsOpen());
+    EXPECT_FALSE(theGameQueryDatabase.IsOpen());
+    EXPECT_TRUE(theKnowledgeDatabase.IsOpen());
+    EXPECT_FALSE(host.CloseGameDatabase());
+    host.ReopenGameDatabase();
+    EXPECT_TRUE(theGameDatabase.IsOpen());
+    EXPECT_TRUE(theGameQueryDatabase.IsReadOnly());
+
+    host.CloseStudyData();
+    EXPECT_FALSE(theGameDatabase.IsOpen());
+    EXPECT_FALSE(theGfpStore.IsOpen());
+    EXPECT_EQ(theGoFileRows.GetCount(), 0);
+    host.OpenStudyData();
+    EXPECT_TRUE(theGameDatabase.IsOpen());
+    EXPECT_TRUE(theGfpStore.IsOpen());
+    EXPECT_EQ(theGoFileRows.GetCount(), games);
+}
+
 TEST_F(StudyStartUpTest, MissingFilesStayClosedAndStartUpGoesOn)
 {
     fs::remove(program / "GFP.dat");
@@ -438,12 +465,14 @@ TEST_F(StudyStartUpTest, MessagesByIdCarryTheApplicationTitle)
 
 TEST_F(StudyStartUpTest, BoardModuleIsTheBoardFolderOfTheProgram)
 {
-    LoadBoardModule();
-    EXPECT_EQ(theBoardModule, "");
-    fs::create_directory(program / "board");
+    // Staging lays out the board data folder; without it there is no module.
+    ASSERT_TRUE(fs::exists(program / "board" / "20002.bmp"));
     LoadBoardModule();
     EXPECT_EQ(theBoardModule, program.string() + "/board/");
     FreeBoardModule();
+    EXPECT_EQ(theBoardModule, "");
+    fs::remove_all(program / "board");
+    LoadBoardModule();
     EXPECT_EQ(theBoardModule, "");
 }
 

@@ -240,6 +240,16 @@ bool CMemWriter::Write(int length, const void* source)
     return true;
 }
 
+bool CStringWriter::Write(int length, const void* source)
+{
+    if (length <= 0)
+        return true;
+    if (!source)
+        return false;
+    bytes.append(static_cast<const char*>(source), static_cast<std::size_t>(length));
+    return true;
+}
+
 // ---- file streams ----
 
 CFileReader::~CFileReader()

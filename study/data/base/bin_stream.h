@@ -76,6 +76,16 @@ private:
     int position = 0;
 };
 
+// Appends to a string of its own, for files built whole in memory and written in one step.
+class CStringWriter : public CBinWriter {
+public:
+    bool Write(int length, const void* source) override;
+    const std::string& Bytes() const { return bytes; }
+
+private:
+    std::string bytes;
+};
+
 // Over a C stream. Attach takes a file the caller keeps closing; an owned file is closed on
 // destruction and on the next Attach.
 class CFileReader : public CBinReader {

@@ -198,3 +198,17 @@ void ToForwardSlashes(std::string& path)
     for (std::size_t at : PathSeparatorPositions(path))
         path[at] = '/';
 }
+
+std::string LowerCasePathKey(std::string_view path)
+{
+    std::string key(path);
+    const bool utf8 = platform::utf::IsValidUtf8(path);
+    for (std::size_t i = 0; i < key.size(); ++i) {
+        const auto c = static_cast<unsigned char>(key[i]);
+        if (!utf8 && c >= 0x81 && c <= 0xFE)
+            ++i; // the trail byte may look like an ASCII letter
+        else
+            key[i] = platform::ToAsciiLower(key[i]);
+    }
+    return key;
+}

@@ -27,6 +27,9 @@ int ListSubdirsMatching(std::string_view pattern, std::vector<std::string>& name
 std::uint64_t GetFileSizeOf(std::string_view path);
 // Every separating "\" becomes "/".
 void ToForwardSlashes(std::string& path);
+// The path with its ASCII letters lower-cased, for comparing names as Windows does. In text that
+// is not UTF-8 the byte after a lead byte (0x81..0xFE) belongs to a double-byte character and stays.
+std::string LowerCasePathKey(std::string_view path);
 // The one way from the Helper's data to a path: a folder or file name held in the data (ini files,
 // the database, records) in its code page, as the platform takes names: UTF-8. Double-byte
 // characters are converted whole, so a trail byte that looks like "\" never becomes a separator.

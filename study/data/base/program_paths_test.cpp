@@ -188,6 +188,29 @@ TEST(ProgramPathsTest, ToForwardSlashes)
     EXPECT_EQ(IsWindowsNt(), 1);
 }
 
+TEST(ProgramPathsTest, LowerCasePathKeyKeepsDoubleByteCharacters)
+{
+    struct Case {
+        std::string in, out;
+    };
+    const Case cases[] = {
+        {"A\\b.DAT", "a\\b.dat"},
+        {"\xA4\x41.dat", "\xA4\x41.dat"}, // BIG5 with an "A" trail byte
+        {"X\xA4\x61Y", "x\xA4\x61y"},     // BIG5 with an "a" trail byte
+        {"\xE4\xB9\x99"
+         "AB",
+         "\xE4\xB9\x99"
+         "ab"}, // UTF-8: every ASCII letter
+        {"\x80"
+         "A",
+         "\x80"
+         "a"}, // 0x80 leads nothing
+        {"", ""},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(LowerCasePathKey(c.in), c.out) << c.in;
+}
+
 TEST(ProgramPathsTest, DataTextBecomesAPathInUtf8)
 {
     // Folders and files named in UTF-8 on disk, and the same names as GB or BIG5 data text; some

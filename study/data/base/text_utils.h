@@ -6,6 +6,11 @@
 #include <string_view>
 #include <vector>
 
+// The code page of the Helper's GB text, and the name a record's CA gives it: GB18030, which keeps
+// GB2312 and GBK bytes as they are and holds every other character too, so nothing becomes '?'.
+inline constexpr int kGbCodePage = 54936;
+inline constexpr std::string_view kGbCharset = "GB18030";
+
 // 1 when any byte is 0x80 or above: double-byte text rather than plain English.
 int HasHighBitChar(std::string_view text);
 // length + 1 when the text and its terminator fit; otherwise the first size - 1 bytes, terminated,

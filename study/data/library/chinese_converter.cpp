@@ -4,6 +4,7 @@
 #include "platform/file_system.h"
 #include "platform/utf_convert.h"
 #include "study/data/base/log_file.h"
+#include "study/data/base/text_utils.h"
 
 #include <opencc/Config.hpp>
 #include <opencc/Converter.hpp>
@@ -13,7 +14,6 @@
 
 namespace {
 
-constexpr int kGbCodePage = 936;
 constexpr int kBig5CodePage = 950;
 
 // One loaded mapping per direction, kept for the run; loaded again only when the program folder

@@ -1,6 +1,6 @@
 #pragma once
-// GB (code page 936) <-> BIG5 (code page 950), with the simplified and traditional forms mapped
-// character by character. A character the target page lacks becomes "?"; nothing fails.
+// GB (GB18030, code page 54936) <-> BIG5 (code page 950), with the simplified and traditional forms
+// mapped character by character. GB holds every character; one BIG5 lacks becomes "?". Nothing fails.
 #include <string>
 #include <string_view>
 

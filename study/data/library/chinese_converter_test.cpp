@@ -1,5 +1,6 @@
 #include "study/data/library/chinese_converter.h"
 
+#include "platform/codepage.h"
 #include "platform/file_system.h"
 #include "study/data/base/log_file.h"
 #include "study/data/base/test_folder.h"
@@ -69,6 +70,20 @@ TEST_F(ChineseConverterTest, FormsWithinGb)
     EXPECT_EQ(converter.ToSimplified(simplified), simplified);
     // A BIG5 text of traditional characters becomes simplified GB.
     EXPECT_EQ(converter.Big5ToGb("\xB3\xF2\xB4\xD1"), simplified);
+}
+
+// GB text is GB18030: what GB2312 lacks (Thai here, taken from a UTF-8 record) keeps its bytes
+// through a change of forms, and BIG5 text becomes GB without a '?'.
+TEST_F(ChineseConverterTest, GbHoldsEveryCharacter)
+{
+    const std::string thai = platform::WideToBytes(L"\u0e44\u0e17\u0e22 ", 54936);
+    CChineseConverter converter;
+    EXPECT_EQ(converter.ToSimplified(thai + "\x87\xFA\xC6\xE5"), thai + "\xCE\xA7\xC6\xE5"); // 圍棋 -> 围棋
+    EXPECT_EQ(converter.ToTraditional(thai + "\xCE\xA7\xC6\xE5"), thai + "\x87\xFA\xC6\xE5");
+    // BIG5's user-defined area has no GB2312 or GBK form; GB18030 keeps it.
+    const std::string gb = converter.Big5ToGb("\xC6\xA1");
+    EXPECT_EQ(gb.find('?'), std::string::npos);
+    EXPECT_EQ(platform::BytesToWide(gb, 54936), platform::BytesToWide("\xC6\xA1", 950));
 }
 
 TEST_F(ChineseConverterTest, WithoutItsConfigurationsTheTextKeepsItsForms)

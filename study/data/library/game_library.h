@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "study/data/base/lock.h"
+#include "study/data/base/text_utils.h"
 #include "study/data/record/gofile_row.h"
 
 class CDatabase;
@@ -78,6 +79,7 @@ public:
     // Bound by start-up; none is owned. SQL from block files and from the user runs on the
     // read-only connection only.
     void SetDatabase(CDatabase* db) { database = db; }
+    CDatabase* GetDatabase() const { return database; }
     void SetReadOnlyDatabase(CDatabase* db) { readOnlyDatabase = db; }
     void SetCustomTable(CGoCustom* table) { custom = table; }
     // 0 one SGG file per game, 1 game packages. Closes an open package.
@@ -85,7 +87,7 @@ public:
     int Mode() const { return mode; }
     // The data root (trailing separator); the GoFile and block folders lie under it.
     void SetDataRoot(const std::string& root);
-    // The code page of the library's texts (936 GB unless set): category names are converted
+    // The code page of the library's texts (GB unless set): category names are converted
     // from it when they name a folder or file.
     void SetTextCodePage(int page) { textCodePage = page; }
     const std::string& GoFileFolder() const;
@@ -140,7 +142,7 @@ private:
 
     CDatabase* database = nullptr;
     CDatabase* readOnlyDatabase = nullptr;
-    int textCodePage = 936;
+    int textCodePage = kGbCodePage;
     CGoCustom* custom = nullptr;
     int mode = 0;
     mutable std::string dataRoot;

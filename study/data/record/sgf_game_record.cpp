@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "platform/text_toolkit.h"
+#include "study/data/base/text_utils.h"
 #include "study/data/record/gb_keywords.h"
 
 namespace {
@@ -399,6 +400,35 @@ bool LoadSgfGameRecord(const std::string& path, CGameRecord& record)
     return root && GameRecordFromSgfTree(*root, record);
 }
 
+namespace {
+
+// Whether any value of the tree holds a byte beyond ASCII.
+bool HoldsHighBytes(const CSgfNode& root)
+{
+    std::vector<CSgfNode*> nodes;
+    FlattenSgfTree(&root, nodes);
+    for (const CSgfNode* node : nodes)
+        for (const CSgfProperty& property : node->Properties)
+            for (int i = 0; i < property.ValueCount(); ++i)
+                if (!platform::IsAscii(property.ValueAt(i)))
+                    return true;
+    return false;
+}
+
+// A record's text is in the code page of its LangType: the written file says which, right after
+// its size, so that readers do not have to guess.
+void DeclareCharset(const CGameRecord& record, CSgfNode& root)
+{
+    if (!HoldsHighBytes(root))
+        return;
+    const std::string_view charset = record.Info.LangType == 2 ? std::string_view("Big5") : kGbCharset;
+    auto size = std::find_if(root.Properties.begin(), root.Properties.end(),
+                             [](const CSgfProperty& property) { return property.Ident() == "SZ"; });
+    root.Properties.insert(size == root.Properties.end() ? size : size + 1, CSgfProperty("CA", std::string(charset)));
+}
+
+} // namespace
+
 std::unique_ptr<CSgfNode> SgfTreeFromGameRecord(const CGameRecord& record)
 {
     const CNodeTable& table = record.Nodes;
@@ -448,5 +478,6 @@ std::unique_ptr<CSgfNode> SgfTreeFromGameRecord(const CGameRecord& record)
             pending.push_back(child);
         }
     }
+    DeclareCharset(record, *sgfNodes.front());
     return std::move(sgfNodes.front());
 }

@@ -409,6 +409,28 @@ TEST(SgfGameRecord, RoundTripKeepsEveryMappedField)
     EXPECT_EQ(second.Nodes.Find(move.Children[2])->Move.pos, 10 + 10 * 13);
 }
 
+// A UTF-8 record of Thai, Hangul and Chinese names goes through the record whole, and the file
+// written from it says in CA which charset its text is in: GB, or BIG5 for a BIG5 record.
+TEST(SgfGameRecord, WrittenRecordsDeclareTheCharsetOfTheirText)
+{
+    const std::wstring black = L"\u0e44\u0e17\u0e22 \u67ef\u6d01", white = L"\uc774\uc138\ub3cc";
+    CGameRecord record = Loaded("(;CA[UTF-8]SZ[19]PB[" + platform::WideToBytes(black, 65001) + "]PW[" +
+                                platform::WideToBytes(white, 65001) + "];B[pd])");
+    const std::string written = Written(record);
+    EXPECT_EQ(written.find('?'), std::string::npos) << written;
+    EXPECT_EQ(written.rfind("(;SZ[19]CA[GB18030]", 0), 0u) << written;
+    const CGameRecord again = Loaded(written);
+    EXPECT_EQ(platform::BytesToWide(again.Info.Black, 54936), black);
+    EXPECT_EQ(platform::BytesToWide(again.Info.White, 54936), white);
+
+    record.Info.LangType = 2;
+    record.Info.Black = "\xA9\x50\xAB\x54\xBE\xB1"; // 周俊勳 in BIG5
+    record.Info.White = "Lin";
+    EXPECT_EQ(Written(record).rfind("(;SZ[19]CA[Big5]", 0), 0u) << Written(record);
+    record.Info.Black = "Chou";
+    EXPECT_EQ(Written(record).find("CA["), std::string::npos) << "plain ASCII needs no charset";
+}
+
 TEST(SgfGameRecord, TreeFromDamagedNodeTableHangsEachNodeOnce)
 {
     // Node ids and parents: 0 root; 1 under 0; 2 under 1, but listed by 0 and by 1; 3 and 4 form a

@@ -7,6 +7,7 @@
 #include "platform/file_system.h"
 #include "platform/text_toolkit.h"
 #include "platform/utf_convert.h"
+#include "study/data/base/text_utils.h"
 
 CSgfProperty::CSgfProperty(const CSgfProperty& other) : ident_(other.ident_), value_(other.value_)
 {
@@ -146,6 +147,9 @@ bool IsMultibyteUtf8(std::string_view bytes)
 class SgfParser {
 public:
     SgfParser(std::string_view bytes, bool utf8) : data_(bytes), utf8_(utf8) {}
+
+    // Whether values were converted from UTF-8 to GB.
+    bool Converted() const { return converted_; }
 
     std::unique_ptr<CSgfNode> Run()
     {
@@ -341,8 +345,10 @@ private:
             }
             Append(value, c);
         }
-        if (utf8_ && !platform::IsAscii(value))
-            value = platform::WideToBytes(platform::BytesToWide(value, 65001), 936);
+        if (utf8_ && !platform::IsAscii(value)) {
+            value = platform::WideToBytes(platform::BytesToWide(value, 65001), kGbCodePage);
+            converted_ = true;
+        }
         return true;
     }
 
@@ -367,7 +373,22 @@ private:
     bool pushedBack_ = false;
     std::size_t items_ = 0;
     bool overBudget_ = false;
+    bool converted_ = false;
 };
+
+// A UTF-8 file read into GB text: its root says so, rather than the UTF-8 its file declared.
+std::unique_ptr<CSgfNode> ReadUtf8(std::string_view bytes)
+{
+    SgfParser parser(bytes, true);
+    std::unique_ptr<CSgfNode> root = parser.Run();
+    if (root && parser.Converted()) {
+        if (CSgfProperty* charset = root->FindProperty("CA"))
+            charset->SetValue(kGbCharset);
+        else
+            root->AddProperty(CSgfProperty("CA", std::string(kGbCharset)));
+    }
+    return root;
+}
 
 // One byte of a value. Reading drops a carriage return before a line feed, so one more is written
 // there and the value reads back as it is held.
@@ -476,12 +497,12 @@ bool IsSgfTextUtf8(std::string_view bytes)
 std::unique_ptr<CSgfNode> CSgfFile::ReadFromBytes(std::string_view bytes)
 {
     if (bytes.starts_with(kUtf8Bom))
-        return SgfParser(bytes.substr(kUtf8Bom.size()), true).Run();
+        return ReadUtf8(bytes.substr(kUtf8Bom.size()));
     if (!IsMultibyteUtf8(bytes))
         return SgfParser(bytes, false).Run();
     // Double-byte text can pass for UTF-8 by chance; when it does not parse as UTF-8, it is read
     // as double-byte text, so a file this writer made always reads back.
-    std::unique_ptr<CSgfNode> root = SgfParser(bytes, true).Run();
+    std::unique_ptr<CSgfNode> root = ReadUtf8(bytes);
     return root ? std::move(root) : SgfParser(bytes, false).Run();
 }
 

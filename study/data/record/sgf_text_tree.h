@@ -3,10 +3,10 @@
 // values), read from a file and written back without interpreting the properties.
 //
 // Texts are bytes. A file that is UTF-8 (a byte-order mark, or valid UTF-8 holding at least one
-// multi-byte character and parsing as such) has its values converted to GB; any other file is
-// taken as GB or BIG5, where a byte of 0x80 or more starts a two-byte character whose second byte
-// is never a bracket, a backslash or white space. Escapes are removed on reading and put back on
-// writing.
+// multi-byte character and parsing as such) has its values converted to GB18030, the GB that holds
+// every character, and its root's CA says GB18030; any other file is taken as GB or BIG5 as it
+// stands, where a byte of 0x80 or more starts a character whose next byte is never a bracket, a
+// backslash or white space. Escapes are removed on reading and put back on writing.
 #include <cstddef>
 #include <memory>
 #include <string>

@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/codepage.h"
 #include "study/data/base/test_folder.h"
 
 namespace {
@@ -153,10 +154,10 @@ TEST(SgfTextTree, Utf8FilesAreReadAsUtf8AndConvertedToGb)
     ASSERT_EQ(root->Children.size(), 1u);
     EXPECT_EQ(root->Children[0]->FindProperty("B")->Value(), "pd");
 
-    // A character GB lacks becomes "?".
+    // GB18030 holds what GB2312 lacks: four bytes for this one.
     root = Parse("\xEF\xBB\xBF(;C[a\xF0\x9F\x98\x80z])");
     ASSERT_TRUE(root);
-    EXPECT_EQ(root->FindProperty("C")->Value(), "a?z");
+    EXPECT_EQ(root->FindProperty("C")->Value(), "a\x94\x39\xFC\x36z");
 
     // Double-byte text that passes for UTF-8 but does not parse that way is read as double-byte:
     // here the GB character AD 5D ends in the code of "]".
@@ -171,6 +172,36 @@ TEST(SgfTextTree, Utf8FilesAreReadAsUtf8AndConvertedToGb)
     root = Parse("\xEF\xBB\xBF(;C[plain])");
     ASSERT_TRUE(root);
     EXPECT_EQ(root->FindProperty("C")->Value(), "plain");
+}
+
+// Thai, Hangul and Chinese from a UTF-8 file come through without a '?', and what is written says
+// in CA which charset its bytes are: GB18030, not the UTF-8 the file declared. A GB2312 file keeps
+// its bytes, CA included.
+TEST(SgfTextTree, TextOfEveryScriptSurvivesAndTheWrittenCharsetIsDeclared)
+{
+    const std::wstring texts[] = {L"\u0e44\u0e17\u0e22", L"\uc774\uc138\ub3cc", L"\u67ef\u6d01 \u68cb\u8056"};
+    const std::string utf8 = "(;CA[UTF-8]PB[" + platform::WideToBytes(texts[0], 65001) + "]PW[" +
+                             platform::WideToBytes(texts[1], 65001) + "];C[" + platform::WideToBytes(texts[2], 65001) +
+                             "])";
+    const auto root = Parse(utf8);
+    ASSERT_TRUE(root);
+    const std::string written = Text(root.get());
+    EXPECT_EQ(written.find('?'), std::string::npos) << written;
+    EXPECT_NE(written.find("CA[GB18030]"), std::string::npos) << written;
+    const auto again = Parse(written);
+    ASSERT_TRUE(again);
+    EXPECT_EQ(Text(again.get()), written);
+    EXPECT_EQ(platform::BytesToWide(again->FindProperty("PB")->Value(), 54936), texts[0]);
+    EXPECT_EQ(platform::BytesToWide(again->FindProperty("PW")->Value(), 54936), texts[1]);
+    ASSERT_EQ(again->Children.size(), 1u);
+    EXPECT_EQ(platform::BytesToWide(again->Children[0]->FindProperty("C")->Value(), 54936), texts[2]);
+
+    // Without CA in the file, the converted record gets one.
+    EXPECT_EQ(Reread("(;PB[" + platform::WideToBytes(texts[0], 65001) + "])"),
+              "(;PB[\x81\x32\xD5\x36\x81\x32\xD1\x31\x81\x32\xD2\x32]CA[GB18030])");
+
+    const std::string gb2312 = "(;CA[GB2312]PB[\xBF\xC2\xBD\xE0]C[\xBA\xDA\xD6\xD0\xC5\xCC\xCA\xA4])";
+    EXPECT_EQ(Reread(gb2312), gb2312);
 }
 
 TEST(SgfTextTree, WriterEscapesOnlyWholeSingleByteCharacters)

@@ -52,11 +52,27 @@ Control* DataExchange::Find(int id) const
 
 void DataExchange::Fail(wxWindow* field, const std::wstring& message)
 {
-    failed_ = true;
     UiPort().MessageBox(message, MB_OK | MB_ICONWARNING, 0);
+    Refuse(field);
+}
+
+void DataExchange::Refuse(wxWindow* field)
+{
+    failed_ = true;
     field->SetFocus();
     if (auto* edit = dynamic_cast<wxTextCtrl*>(field))
         edit->SelectAll();
+}
+
+void DataExchange::FailField(int id)
+{
+    wxWindow* field = dialog_.FindWindow(id);
+    wxASSERT_MSG(field, "data exchange with a missing control");
+    if (!field) {
+        failed_ = true;
+        return;
+    }
+    Refuse(field);
 }
 
 void DataExchange::Text(int id, std::wstring& value, std::size_t maxChars)

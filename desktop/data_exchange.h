@@ -34,12 +34,16 @@ public:
     // A real field; text that is no number is refused.
     void Real(int id, double& value);
     void Check(int id, bool& value);
+    // A check of the dialog's own refused the field after it showed its message: the field takes
+    // the focus and the exchange fails.
+    void FailField(int id);
 
 private:
     template <class Control>
     Control* Find(int id) const;
     // Shows the message, gives the field the focus with its text selected, fails the exchange.
     void Fail(wxWindow* field, const std::wstring& message);
+    void Refuse(wxWindow* field);
 
     wxWindow& dialog_;
     bool save_;

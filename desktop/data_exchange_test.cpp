@@ -37,6 +37,8 @@ public:
         dx.Int(kSize, sizeValue, 1, 100000);
         dx.Real(kKomi, komi);
         dx.Text(kName, name, 5);
+        if (dx.IsSaving() && name == refusedName)
+            dx.FailField(kName);
         dx.Text(kNote, note, 5);
         dx.Check(kFlag, flag);
         dx.Int(kLater, later, 0, 9);
@@ -52,6 +54,7 @@ public:
     std::wstring note = L"a";
     bool flag = true;
     int later = 3;
+    std::wstring refusedName = L"-"; // a check of the dialog's own refuses this name
 };
 
 struct DataExchangeTest : testing::Test {
@@ -138,6 +141,18 @@ TEST_F(DataExchangeTest, ABadFieldIsRefusedWithItsMessageAndStopsTheExchange)
         refused->GetSelection(&from, &to);
         EXPECT_EQ(to - from, refused->GetLastPosition()) << "the refused text is selected for typing over";
     }
+}
+
+TEST_F(DataExchangeTest, ADialogsOwnCheckRefusesAFieldLikeTheExchange)
+{
+    dialog->Show();
+    ASSERT_TRUE(dialog->UpdateData(false));
+    dialog->Type(kName, "-");
+    dialog->Type(kLater, "7");
+    EXPECT_FALSE(dialog->UpdateData(true));
+    EXPECT_TRUE(port.boxes.empty()) << "the dialog shows its own message";
+    EXPECT_EQ(wxWindow::FindFocus(), dialog->FindWindow(kName));
+    EXPECT_EQ(dialog->later, 3) << "fields after the refused one are not read";
 }
 
 TEST_F(DataExchangeTest, MessagesComeInTheProgramsLanguageWhenTheirConversionsMatch)

@@ -147,6 +147,13 @@ bool CPageContainer::SelectPage(int index)
         return false;
     if (current >= 0 && current < static_cast<int>(pages.size()) && !pages[current]->UpdateData(true))
         return false;
+    return ShowPage(index);
+}
+
+bool CPageContainer::ShowPage(int index)
+{
+    if (index < 0 || index >= static_cast<int>(pages.size()))
+        return false;
     for (int i = 0; i < static_cast<int>(pages.size()); ++i)
         pages[i]->Show(i == index);
     current = index;

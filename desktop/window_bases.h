@@ -79,6 +79,9 @@ public:
     // False, changing nothing, when the index is out of range or the shown page refuses to save its
     // data; otherwise shows page `index` alone and makes it current.
     bool SelectPage(int index);
+    // Shows page `index` alone and makes it current without asking the shown page to save: for a
+    // dialog that has checked its pages already. False, changing nothing, when out of range.
+    bool ShowPage(int index);
     int GetCurrentPage() const { return current; }
     const std::vector<CDlgBase*>& GetPages() const { return pages; }
 

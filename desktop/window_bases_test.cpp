@@ -117,6 +117,14 @@ TEST_F(WindowBasesTest, SelectPageRefusesOutOfRangeAndPagesThatKeepTheUser)
         EXPECT_EQ(shown(), c.shown);
     }
 
+    // The dialog's own call shows a page without asking the shown one.
+    pages[container->GetCurrentPage()]->saves = false;
+    EXPECT_TRUE(container->ShowPage(1));
+    EXPECT_EQ(container->GetCurrentPage(), 1);
+    EXPECT_EQ(shown(), "010");
+    EXPECT_FALSE(container->ShowPage(3));
+    EXPECT_EQ(shown(), "010");
+
     container->SetSize(300, 120);
     wxSizeEvent resized(wxSize(300, 120));
     container->ProcessWindowEvent(resized);

@@ -205,6 +205,11 @@ bool CanWriteFile(std::string_view path)
     return FileExists(path) && ::access(Normalise(path).c_str(), W_OK) == 0;
 }
 
+bool CanReadFile(std::string_view path)
+{
+    return FileExists(path) && ::access(Normalise(path).c_str(), R_OK) == 0;
+}
+
 bool IsSymbolicLink(std::string_view path)
 {
     struct stat st {};

@@ -28,6 +28,8 @@ std::string PrivateTempFolder();
 bool FileExists(std::string_view path);
 // Whether the user may write the existing file (access W_OK); creates nothing, follows links.
 bool CanWriteFile(std::string_view path);
+// Whether the existing file (not a folder) may be read (access R_OK); opens nothing, follows links.
+bool CanReadFile(std::string_view path);
 // Whether the path itself is a symbolic link (the link is not followed).
 bool IsSymbolicLink(std::string_view path);
 bool FolderExists(std::string_view path);

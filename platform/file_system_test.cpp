@@ -106,12 +106,17 @@ TEST_F(FileSystemTest, WriteProbeAndLinkTestCreateNothing)
 {
     Put("w.txt", "data");
     EXPECT_TRUE(CanWriteFile(dir_ + "w.txt"));
+    EXPECT_TRUE(CanReadFile(dir_ + "w.txt"));
     EXPECT_FALSE(CanWriteFile(dir_ + "gone.txt"));
+    EXPECT_FALSE(CanReadFile(dir_ + "gone.txt"));
     EXPECT_FALSE(FileExists(dir_ + "gone.txt")); // the probe made no file
     EXPECT_FALSE(CanWriteFile(dir_));            // a folder is not a writable file
+    EXPECT_FALSE(CanReadFile(dir_));             // nor a readable one
     if (::geteuid() != 0) {
         ASSERT_EQ(::chmod((dir_ + "w.txt").c_str(), 0444), 0);
         EXPECT_FALSE(CanWriteFile(dir_ + "w.txt"));
+        ASSERT_EQ(::chmod((dir_ + "w.txt").c_str(), 0222), 0);
+        EXPECT_FALSE(CanReadFile(dir_ + "w.txt"));
     }
 
     ASSERT_EQ(::symlink((dir_ + "w.txt").c_str(), (dir_ + "link").c_str()), 0);

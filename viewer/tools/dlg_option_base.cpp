@@ -2,6 +2,8 @@
 
 #include <wx/button.h>
 #include <wx/checkbox.h>
+#include <wx/clrpicker.h>
+#include <wx/radiobut.h>
 #include <wx/sizer.h>
 #include <wx/statbox.h>
 #include <wx/stattext.h>
@@ -108,4 +110,45 @@ wxButton* CDlgOptionBase::MakeBrowseButton(wxWindow* parent, int id)
 {
     return new wxButton(parent, id, wxString(DialogText(GetTemplateId(), id)), wxDefaultPosition, wxDefaultSize,
                         wxBU_EXACTFIT);
+}
+
+wxColourPickerCtrl* CDlgOptionBase::MakeColour(wxWindow* parent, int id)
+{
+    auto* picker = new wxColourPickerCtrl(parent, id);
+    const auto apply = [this](wxColourPickerEvent&) { ApplyNow(); };
+    picker->Bind(wxEVT_COLOURPICKER_CHANGED, apply);
+    picker->Bind(wxEVT_COLOURPICKER_DIALOG_CANCELLED, apply);
+    return picker;
+}
+
+wxRadioButton* CDlgOptionBase::MakeRadio(wxWindow* parent, int id, bool first)
+{
+    return new wxRadioButton(parent, id, wxString(DialogText(GetTemplateId(), id)), wxDefaultPosition, wxDefaultSize,
+                             first ? wxRB_GROUP : 0);
+}
+
+void CDlgOptionBase::ExchangeColour(DataExchange& dx, int id, COLORREF& colour)
+{
+    auto* picker = dynamic_cast<wxColourPickerCtrl*>(FindWindow(id));
+    if (!picker || dx.Failed())
+        return;
+    if (!dx.IsSaving()) {
+        picker->SetColour(wxColour(GetRValue(colour), GetGValue(colour), GetBValue(colour)));
+        return;
+    }
+    const wxColour chosen = picker->GetColour();
+    colour = RGB(chosen.Red(), chosen.Green(), chosen.Blue());
+}
+
+void CDlgOptionBase::ExchangeRadio(DataExchange& dx, int firstId, int secondId, int& index)
+{
+    auto* first = dynamic_cast<wxRadioButton*>(FindWindow(firstId));
+    auto* second = dynamic_cast<wxRadioButton*>(FindWindow(secondId));
+    if (!first || !second || dx.Failed())
+        return;
+    if (!dx.IsSaving()) {
+        (index == 0 ? first : second)->SetValue(true);
+        return;
+    }
+    index = first->GetValue() ? 0 : (second->GetValue() ? 1 : -1);
 }

@@ -41,6 +41,9 @@ bool CDlgOptionBase::OnCommand(int id)
 
 bool CDlgOptionBase::ApplyNow()
 {
+    // Filling the fields raises their change notifications; half-filled, the page must not apply.
+    if (filling_)
+        return false;
     if (!UpdateData(true))
         return false;
     Apply();
@@ -52,7 +55,9 @@ bool CDlgOptionBase::ApplyNow()
 bool CDlgOptionBase::TransferDataToWindow()
 {
     DataExchange exchange(*this, false);
+    filling_ = true;
     DoDataExchange(exchange);
+    filling_ = false;
     return !exchange.Failed();
 }
 

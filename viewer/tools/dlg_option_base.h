@@ -30,7 +30,8 @@ public:
 
     // The live-apply step of the pages that show their changes at once: checks the whole page;
     // when that passes, Apply, then the open record's engine tells every view. False, changing
-    // nothing, when a field refused its value (its message has been shown).
+    // nothing, when a field refused its value (its message has been shown) or while the fields are
+    // being filled.
     bool ApplyNow();
 
     bool TransferDataToWindow() override;
@@ -61,4 +62,7 @@ protected:
     // A path field's check on saving: when `required`, the path must name a file that can be read;
     // otherwise message 60170 with the path, the field takes the focus and the exchange fails.
     void CheckReadableFile(DataExchange& dx, int fieldId, const std::wstring& path, bool required);
+
+private:
+    bool filling_ = false;
 };

@@ -53,6 +53,7 @@ struct ScriptedUiPort : IUiPort {
     std::vector<FilePrompt> savePrompts;
     std::deque<std::optional<std::wstring>> saveAnswers;
     std::vector<std::wstring> inputPrompts;
+    std::vector<std::wstring> inputInitials;
     std::deque<std::optional<std::wstring>> inputAnswers;
 
     MessageBoxResult MessageBox(const std::wstring& text, UINT type, UINT promptId) override
@@ -83,9 +84,10 @@ struct ScriptedUiPort : IUiPort {
         saveAnswers.pop_front();
         return answer;
     }
-    std::optional<std::wstring> InputText(const std::wstring& prompt, const std::wstring&) override
+    std::optional<std::wstring> InputText(const std::wstring& prompt, const std::wstring& initial) override
     {
         inputPrompts.push_back(prompt);
+        inputInitials.push_back(initial);
         if (inputAnswers.empty())
             return std::nullopt;
         auto answer = inputAnswers.front();

@@ -53,6 +53,7 @@ CVrnDoc::CVrnDoc()
     Bind(
         wxEVT_MENU, [this](wxCommandEvent&) { OnReload(); }, ID_RELOAD);
     Bind(wxEVT_UPDATE_UI, &CVrnDoc::OnUpdateReload, this, ID_RELOAD);
+    BindCommands();
 }
 
 CVrnDoc::~CVrnDoc()
@@ -124,6 +125,7 @@ bool CVrnDoc::NewRecord(bool allowTryPlayFile)
 
     if (theEditor) {
         GoEditor* old = theEditor;
+        LeaveModesOf(old);
         theEditor = nullptr;
         delete old;
     }
@@ -152,6 +154,7 @@ bool CVrnDoc::OnOpenDocument(const std::wstring& path)
     // The hand-over file is read only when it is a plain file of our private folder.
     const bool refused = path.empty() || (tryPlay && platform::IsSymbolicLink(Utf8(path)));
     if (!refused && editor->LoadFile(path, known ? &remembered : nullptr)) {
+        LeaveModesOf(old);
         delete old;
         theEditor = editor;
         bool readOnly = false;

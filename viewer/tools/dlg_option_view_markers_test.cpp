@@ -1,9 +1,14 @@
 #include "viewer/tools/dlg_option_view_markers.h"
 
+#include <filesystem>
+
 #include <gtest/gtest.h>
 #include <wx/choice.h>
 
+#include "viewer/model/go_editor.h"
+#include "viewer/model/play_path.h"
 #include "viewer/tools/options_dialog_test_support.h"
+#include "viewer/ui/shell_globals.h"
 
 namespace {
 
@@ -113,6 +118,44 @@ TEST_F(MarkersPageTest, AnOutOfRangeCountIsRefusedAndTheLastGoodOneStaysApplied)
     ASSERT_FALSE(port.boxes.empty());
     EXPECT_EQ(port.boxes[0].text, L"Please enter an integer between 1 and 10000.");
     EXPECT_EQ(view().showMoveCount, 7);
+}
+
+struct ViewsTold : UpdateSink {
+    void OnOptionsChanged() override { ++count; }
+    int count = 0;
+};
+
+TEST_F(MarkersPageTest, ResetInBranchesRenumbersTheCurrentBoardAtOnce)
+{
+    const std::string source = "/usr/share/goban/Hon-76-2.sgf";
+    if (!std::filesystem::exists(source))
+        GTEST_SKIP() << "goban-original-games is not installed";
+    Options::Global().branchMode = false; // game comment mode
+    view().autoSetMNinBranch = false;
+    GoEditor editor;
+    ASSERT_TRUE(editor.LoadFile(ui_test::Wide(source)));
+    // The first move of the variation after move 242.
+    PlayPath path;
+    path.childIndices = {1};
+    ASSERT_TRUE(editor.SetPosition(&path));
+    ASSERT_EQ(editor.moveCount, 243);
+    ViewsTold views;
+    editor.AddSink(&views);
+    theEditor = &editor;
+
+    Run([&](CDlgOptions& dialog) {
+        EXPECT_EQ(editor.DisplayMoveNumber(editor.moveCount), 243);
+        Click(dialog, kMarkersPage, Markers::kResetInBranchId);
+        EXPECT_TRUE(view().autoSetMNinBranch);
+        EXPECT_EQ(editor.DisplayMoveNumber(editor.moveCount), 1);
+        EXPECT_EQ(views.count, 1);
+        Click(dialog, kMarkersPage, Markers::kResetInBranchId);
+        EXPECT_EQ(editor.DisplayMoveNumber(editor.moveCount), 243);
+        EXPECT_EQ(views.count, 2);
+        ui_test::Click(dialog, wxID_CANCEL);
+    });
+    theEditor = nullptr;
+    editor.RemoveSink(&views);
 }
 
 } // namespace

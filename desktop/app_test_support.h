@@ -55,6 +55,8 @@ struct ScriptedUiPort : IUiPort {
     std::vector<std::wstring> inputPrompts;
     std::vector<std::wstring> inputInitials;
     std::deque<std::optional<std::wstring>> inputAnswers;
+    std::vector<FilePrompt> folderPrompts;
+    std::deque<std::optional<std::wstring>> folderAnswers;
 
     MessageBoxResult MessageBox(const std::wstring& text, UINT type, UINT promptId) override
     {
@@ -92,6 +94,16 @@ struct ScriptedUiPort : IUiPort {
             return std::nullopt;
         auto answer = inputAnswers.front();
         inputAnswers.pop_front();
+        return answer;
+    }
+
+    std::optional<std::wstring> PromptFolder(const FilePrompt& prompt) override
+    {
+        folderPrompts.push_back(prompt);
+        if (folderAnswers.empty())
+            return std::nullopt;
+        auto answer = folderAnswers.front();
+        folderAnswers.pop_front();
         return answer;
     }
 

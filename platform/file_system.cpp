@@ -282,6 +282,64 @@ std::vector<FolderEntry> ListFolder(std::string_view path)
     return entries;
 }
 
+namespace {
+
+FileStatus StatusOf(const struct stat& st)
+{
+    FileStatus status;
+    status.isFolder = S_ISDIR(st.st_mode);
+    status.size = static_cast<std::uint64_t>(st.st_size);
+    status.device = static_cast<std::uint64_t>(st.st_dev);
+    status.inode = static_cast<std::uint64_t>(st.st_ino);
+    status.accessTime = static_cast<std::int64_t>(st.st_atime);
+    status.writeTime = static_cast<std::int64_t>(st.st_mtime);
+    status.changeTime = static_cast<std::int64_t>(st.st_ctime);
+    return status;
+}
+
+} // namespace
+
+std::optional<FileStatus> GetFileStatus(std::string_view path)
+{
+    const std::string p = Normalise(path);
+    struct stat st {};
+    if (p.empty() || ::stat(p.c_str(), &st) != 0)
+        return std::nullopt;
+    FileStatus status = StatusOf(st);
+    status.readOnly = ::access(p.c_str(), W_OK) != 0;
+    return status;
+}
+
+std::optional<std::vector<FolderItem>> ReadFolder(std::string_view path)
+{
+    const std::string folder = Normalise(path);
+    DIR* dir = ::opendir(folder.empty() ? "." : folder.c_str());
+    if (!dir)
+        return std::nullopt;
+    const int dfd = ::dirfd(dir);
+    std::vector<FolderItem> items;
+    while (dirent* e = ::readdir(dir)) {
+        if (std::strcmp(e->d_name, ".") == 0 || std::strcmp(e->d_name, "..") == 0)
+            continue;
+        FolderItem item;
+        item.name = e->d_name;
+        struct stat st {};
+        if (::fstatat(dfd, e->d_name, &st, 0) == 0) {
+            item.status = StatusOf(st);
+            item.status.readOnly = ::faccessat(dfd, e->d_name, W_OK, 0) != 0;
+        }
+        items.push_back(std::move(item));
+    }
+    ::closedir(dir);
+    return items;
+}
+
+bool CreateFolder(std::string_view path)
+{
+    const std::string p = Normalise(path);
+    return !p.empty() && ::mkdir(p.c_str(), 0777) == 0;
+}
+
 AtomicFileWriter::~AtomicFileWriter()
 {
     Abandon();

@@ -4,6 +4,7 @@
 
 #include <cstdlib>
 #include <fstream>
+#include <map>
 #include <optional>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -149,6 +150,48 @@ TEST_F(FileSystemTest, ListFolderIsSortedAndMarksFolders)
         {"A", false}, {"b", false}, {"c.txt", false}, {"link", true}, {"sub", true}};
     EXPECT_EQ(got, want);
     EXPECT_TRUE(ListFolder(dir_ + "nothing").empty());
+}
+
+TEST_F(FileSystemTest, ReadFolderGivesEveryEntryWithTheStatusOfWhatItLeadsTo)
+{
+    Put("a.sgf", "12345");
+    ASSERT_TRUE(CreateFolders(dir_ + "sub"));
+    ASSERT_EQ(::symlink((dir_ + "sub").c_str(), (dir_ + "link").c_str()), 0);
+    ASSERT_EQ(::symlink((dir_ + "gone").c_str(), (dir_ + "dangling").c_str()), 0);
+
+    const std::optional<std::vector<FolderItem>> items = ReadFolder(dir_);
+    ASSERT_TRUE(items);
+    std::map<std::string, FileStatus> byName;
+    for (const FolderItem& item : *items)
+        byName[item.name] = item.status;
+    ASSERT_EQ(byName.size(), 4u);
+    EXPECT_FALSE(byName["a.sgf"].isFolder);
+    EXPECT_EQ(byName["a.sgf"].size, 5u);
+    EXPECT_GT(byName["a.sgf"].writeTime, 0);
+    EXPECT_TRUE(byName["sub"].isFolder);
+    EXPECT_TRUE(byName["link"].isFolder);
+    // A link is the folder it leads to, by device and inode; another folder is not.
+    EXPECT_TRUE(byName["link"].SameFileAs(byName["sub"]));
+    EXPECT_TRUE(GetFileStatus(dir_ + "link")->SameFileAs(*GetFileStatus(dir_ + "sub")));
+    EXPECT_FALSE(GetFileStatus(dir_)->SameFileAs(byName["sub"]));
+    EXPECT_FALSE(byName["dangling"].isFolder);
+    EXPECT_FALSE(GetFileStatus(dir_ + "dangling"));
+
+    EXPECT_FALSE(ReadFolder(dir_ + "nothing"));
+    EXPECT_FALSE(ReadFolder(dir_ + "a.sgf"));
+    EXPECT_TRUE(ReadFolder(dir_ + "sub")->empty());
+}
+
+TEST_F(FileSystemTest, CreateFolderMakesOneLevelOnly)
+{
+    EXPECT_FALSE(CreateFolder(dir_ + "x/y"));
+    EXPECT_TRUE(CreateFolder(dir_ + "x"));
+    EXPECT_FALSE(CreateFolder(dir_ + "x")); // already there
+    EXPECT_TRUE(CreateFolder(dir_ + "x\\y"));
+    EXPECT_TRUE(FolderExists(dir_ + "x/y"));
+    Put("file", "");
+    EXPECT_FALSE(CreateFolder(dir_ + "file"));
+    EXPECT_FALSE(CreateFolder(""));
 }
 
 TEST_F(FileSystemTest, AtomicWriteCreatesAndReplacesLeavingNoTemporaryFiles)

@@ -53,6 +53,8 @@ CVrnDoc::CVrnDoc()
     Bind(
         wxEVT_MENU, [this](wxCommandEvent&) { OnReload(); }, ID_RELOAD);
     Bind(wxEVT_UPDATE_UI, &CVrnDoc::OnUpdateReload, this, ID_RELOAD);
+    Bind(
+        wxEVT_MENU, [](wxCommandEvent&) { ToolsPort().ShowBatch(); }, ID_BATCH);
     BindCommands();
 }
 

@@ -13,6 +13,7 @@
 #include <vector>
 
 #include <gtest/gtest.h>
+#include <wx/app.h>
 #include <wx/checkbox.h>
 #include <wx/dialog.h>
 #include <wx/event.h>
@@ -148,7 +149,17 @@ struct AppEnvironment : testing::Test {
         platform::SettingsStore::User().Reload();
     }
 
-    std::string StoreText() const { return ReadBytes(temp / "config/brisvane/registry.reg"); }
+    // The store file as written once the event loop has had its turn (settings are written then).
+    std::string StoreText() const
+    {
+        RunPendingWrites();
+        return ReadBytes(temp / "config/brisvane/registry.reg");
+    }
+    static void RunPendingWrites()
+    {
+        if (wxTheApp)
+            wxTheApp->ProcessPendingEvents();
+    }
 
 private:
     void SaveEnv(const std::string& name, const std::string& value)

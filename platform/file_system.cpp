@@ -9,6 +9,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <ctime>
 #include <dirent.h>
 #include <fcntl.h>
 #include <limits.h>
@@ -87,6 +88,37 @@ bool WriteAll(int fd, std::string_view bytes)
         bytes.remove_prefix(static_cast<std::size_t>(n));
     }
     return true;
+}
+
+// Temporary files younger than this may belong to a save still running, in this or another process.
+constexpr time_t kLeftoverAge = 60;
+
+// Removes the folder's temporary files that are older than a minute and whose names are `prefix`
+// and `tail` more characters (at least `tail` when `exact` is false); regular files only, never
+// through a link.
+int RemoveOldTemporaryFiles(const std::string& folder, std::string_view prefix, std::size_t tail, bool exact)
+{
+    DIR* dir = ::opendir(folder.empty() ? "." : folder.c_str());
+    if (!dir)
+        return 0;
+    const int dfd = ::dirfd(dir);
+    const time_t now = ::time(nullptr);
+    int removed = 0;
+    while (dirent* e = ::readdir(dir)) {
+        const std::string_view name = e->d_name;
+        if (name.substr(0, prefix.size()) != prefix || name.size() < prefix.size() + tail ||
+            (exact && name.size() != prefix.size() + tail))
+            continue;
+        struct stat st {};
+        if (::fstatat(dfd, e->d_name, &st, AT_SYMLINK_NOFOLLOW) != 0 || !S_ISREG(st.st_mode))
+            continue;
+        if (now - st.st_mtime < kLeftoverAge)
+            continue;
+        if (::unlinkat(dfd, e->d_name, 0) == 0)
+            ++removed;
+    }
+    ::closedir(dir);
+    return removed;
 }
 
 } // namespace
@@ -229,39 +261,63 @@ bool RenameFile(std::string_view from, std::string_view to)
     return ::rename(Normalise(from).c_str(), Normalise(to).c_str()) == 0;
 }
 
-std::optional<std::string> ReadWholeFile(std::string_view path, std::uint64_t maxBytes)
+int OpenRegularFile(std::string_view path, int flags, unsigned mode)
 {
-    int fd = ::open(Normalise(path).c_str(), O_RDONLY | O_CLOEXEC);
+    // Non-blocking first: opening a FIFO without a writer would wait for one.
+    const int fd = ::open(Normalise(path).c_str(), flags | O_NONBLOCK | O_NOCTTY | O_CLOEXEC, mode);
     if (fd < 0)
-        return std::nullopt;
+        return -1;
     struct stat st {};
-    if (::fstat(fd, &st) != 0 || S_ISDIR(st.st_mode) ||
-        (S_ISREG(st.st_mode) && static_cast<std::uint64_t>(st.st_size) > maxBytes)) {
+    if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
         ::close(fd);
-        return std::nullopt;
+        errno = ENXIO;
+        return -1;
     }
+    if ((flags & O_NONBLOCK) == 0)
+        ::fcntl(fd, F_SETFL, ::fcntl(fd, F_GETFL) & ~O_NONBLOCK);
+    return fd;
+}
+
+std::optional<std::string> ReadWholeFile(std::string_view path, std::uint64_t maxBytes, ReadError* error)
+{
+    auto fail = [&](ReadError why, int fd) -> std::optional<std::string> {
+        if (fd >= 0)
+            ::close(fd);
+        if (error != nullptr)
+            *error = why;
+        return std::nullopt;
+    };
+    const int fd = OpenRegularFile(path, O_RDONLY);
+    if (fd < 0)
+        return fail(errno == ENOENT || errno == ENOTDIR ? ReadError::Missing
+                    : errno == ENXIO || errno == EISDIR ? ReadError::NotAFile
+                                                        : ReadError::Unreadable,
+                    -1);
+    struct stat st {};
+    if (::fstat(fd, &st) != 0)
+        return fail(ReadError::Unreadable, fd);
+    if (static_cast<std::uint64_t>(st.st_size) > maxBytes)
+        return fail(ReadError::TooLarge, fd);
     std::string data;
-    if (S_ISREG(st.st_mode))
-        data.reserve(static_cast<std::size_t>(st.st_size));
+    data.reserve(static_cast<std::size_t>(st.st_size));
     char buf[65536];
     for (;;) {
         ssize_t n = ::read(fd, buf, sizeof buf);
         if (n < 0) {
             if (errno == EINTR)
                 continue;
-            ::close(fd);
-            return std::nullopt;
+            return fail(ReadError::Unreadable, fd);
         }
         if (n == 0)
             break;
         // The file may grow while we read it: the cap holds for what we actually take.
-        if (data.size() + static_cast<std::size_t>(n) > maxBytes) {
-            ::close(fd);
-            return std::nullopt;
-        }
+        if (data.size() + static_cast<std::size_t>(n) > maxBytes)
+            return fail(ReadError::TooLarge, fd);
         data.append(buf, static_cast<std::size_t>(n));
     }
     ::close(fd);
+    if (error != nullptr)
+        *error = ReadError::None;
     return data;
 }
 
@@ -350,6 +406,12 @@ bool CreateFolder(std::string_view path)
     return !p.empty() && ::mkdir(p.c_str(), 0777) == 0;
 }
 
+int RemoveLeftoverTemporaryFiles(std::string_view folder)
+{
+    // A name, the ".", and the six characters mkostemp adds.
+    return RemoveOldTemporaryFiles(WithTrailingSlash(Normalise(folder)), kTemporaryFilePrefix, 8, false);
+}
+
 AtomicFileWriter::~AtomicFileWriter()
 {
     Abandon();
@@ -376,7 +438,9 @@ bool AtomicFileWriter::Open(std::string_view path)
     std::string folder = slash == std::string::npos ? std::string() : target.substr(0, slash + 1);
     std::string name = slash == std::string::npos ? target : target.substr(slash + 1);
     // Kept short enough that a long target name still leaves room for the temporary one.
-    std::string temp = folder + "." + name.substr(0, 200) + ".XXXXXX";
+    const std::string tempName = std::string(kTemporaryFilePrefix) + name.substr(0, 200) + ".";
+    RemoveOldTemporaryFiles(folder, tempName, 6, true); // what mkostemp adds
+    std::string temp = folder + tempName + "XXXXXX";
 
     int fd = ::mkostemp(temp.data(), O_CLOEXEC);
     if (fd < 0)
@@ -457,11 +521,11 @@ MappedFile::~MappedFile()
 bool MappedFile::Open(std::string_view path)
 {
     Close();
-    const int fd = ::open(Normalise(path).c_str(), O_RDONLY | O_CLOEXEC);
+    const int fd = OpenRegularFile(path, O_RDONLY);
     if (fd < 0)
         return false;
     struct stat st {};
-    if (::fstat(fd, &st) == 0 && S_ISREG(st.st_mode) && st.st_size > 0) {
+    if (::fstat(fd, &st) == 0 && st.st_size > 0) {
         void* mapped = ::mmap(nullptr, static_cast<std::size_t>(st.st_size), PROT_READ, MAP_PRIVATE, fd, 0);
         if (mapped != MAP_FAILED) {
             data_ = static_cast<std::uint8_t*>(mapped);

@@ -44,8 +44,15 @@ std::optional<FileStamp> GetFileStamp(std::string_view path);
 bool CreateFolders(std::string_view path); // with parents; true when it exists afterwards
 bool DeleteFile(std::string_view path);
 bool RenameFile(std::string_view from, std::string_view to); // replaces `to`
-// The whole file, or nothing when it is missing, unreadable or larger than maxBytes.
-std::optional<std::string> ReadWholeFile(std::string_view path, std::uint64_t maxBytes);
+// Why a file could not be read.
+enum class ReadError { None, Missing, NotAFile, TooLarge, Unreadable };
+// The whole file, or nothing when it is missing, not a regular file (a FIFO or a device would
+// block or never end), unreadable or larger than maxBytes; `error` (when given) says which.
+std::optional<std::string> ReadWholeFile(std::string_view path, std::uint64_t maxBytes, ReadError* error = nullptr);
+// Opens a regular file (open's flags, O_CLOEXEC added) without ever blocking on a FIFO or a
+// device: anything but a regular file is refused. The descriptor, or -1 with errno set (ENXIO
+// for a file that is not regular).
+int OpenRegularFile(std::string_view path, int flags, unsigned mode = 0);
 
 struct FolderEntry {
     std::string name;
@@ -82,8 +89,14 @@ std::optional<std::vector<FolderItem>> ReadFolder(std::string_view path);
 bool CreateFolder(std::string_view path);
 
 // Writes `bytes` to a temporary file in the target's folder, flushes it and renames it over the target.
-// On any failure the old file is untouched and the result is false.
+// On any failure the old file is untouched and the result is false. The temporary file is named
+// kTemporaryFilePrefix + the target's name + "." + six characters; the temporary files a killed
+// save of the same target left behind, older than a minute, are removed first.
 bool WriteFileAtomically(std::string_view path, std::string_view bytes);
+inline constexpr std::string_view kTemporaryFilePrefix = ".brisvane-save.";
+// Removes the temporary files of killed saves (any target) older than a minute from a folder that
+// belongs to the program; the number removed. Newer ones may belong to a save still running.
+int RemoveLeftoverTemporaryFiles(std::string_view folder);
 
 // The same for a file written piece by piece: Commit renames the temporary file over the target;
 // without Commit (or when any step fails) the temporary file is removed and the target untouched.

@@ -2,14 +2,18 @@
 
 #include <gtest/gtest.h>
 
+#include <cerrno>
 #include <cstdlib>
 #include <fcntl.h>
 #include <fstream>
 #include <map>
 #include <optional>
+#include <sys/resource.h>
 #include <sys/stat.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
+#include "tests/support/fifo_guard.h"
 #include "tests/support/run_as_nobody.h"
 #include "tests/support/temp_folder.h"
 
@@ -161,6 +165,49 @@ TEST_F(FileSystemTest, StampsChangeWithTheFileAndMappingsShowItsBytes)
     EXPECT_EQ(mapped.Data(), nullptr);
     EXPECT_FALSE(mapped.Open(dir_ + "missing"));
     EXPECT_FALSE(mapped.Open(dir_));
+    ASSERT_TRUE(test_support::MakeFifo(dir_ + "fifo"));
+    EXPECT_TRUE(test_support::ReturnsWithoutAWriter(dir_ + "fifo", [&] { EXPECT_FALSE(mapped.Open(dir_ + "fifo")); }));
+}
+
+// A FIFO or a device named where a file is expected never blocks the reader: it is refused at once.
+TEST_F(FileSystemTest, OnlyRegularFilesAreRead)
+{
+    Put("data", "abc");
+    ASSERT_TRUE(test_support::MakeFifo(dir_ + "fifo"));
+    ASSERT_EQ(::symlink((dir_ + "fifo").c_str(), (dir_ + "link-to-fifo").c_str()), 0);
+    ASSERT_EQ(::symlink((dir_ + "data").c_str(), (dir_ + "link-to-data").c_str()), 0);
+    const struct {
+        std::string path;
+        std::uint64_t cap;
+        std::optional<std::string> bytes;
+        ReadError error;
+    } cases[] = {
+        {dir_ + "data", 3, "abc", ReadError::None},
+        {dir_ + "link-to-data", 3, "abc", ReadError::None},
+        {dir_ + "data", 2, std::nullopt, ReadError::TooLarge},
+        {dir_ + "fifo", 100, std::nullopt, ReadError::NotAFile},
+        {dir_ + "link-to-fifo", 100, std::nullopt, ReadError::NotAFile},
+        {"/dev/zero", 100, std::nullopt, ReadError::NotAFile},
+        {"/dev/null", 100, std::nullopt, ReadError::NotAFile},
+        {dir_, 100, std::nullopt, ReadError::NotAFile},
+        {dir_ + "missing", 100, std::nullopt, ReadError::Missing},
+        {dir_ + "data/below", 100, std::nullopt, ReadError::Missing},
+    };
+    EXPECT_TRUE(test_support::ReturnsWithoutAWriter(dir_ + "fifo", [&] {
+        for (const auto& c : cases) {
+            ReadError error = ReadError::Unreadable;
+            EXPECT_EQ(ReadWholeFile(c.path, c.cap, &error), c.bytes) << c.path;
+            EXPECT_EQ(error, c.error) << c.path;
+        }
+    }));
+
+    // Opening for writing refuses them too, and a regular file comes back blocking.
+    EXPECT_EQ(OpenRegularFile(dir_ + "fifo", O_RDWR), -1);
+    EXPECT_EQ(errno, ENXIO);
+    const int fd = OpenRegularFile(dir_ + "data", O_RDWR);
+    ASSERT_GE(fd, 0);
+    EXPECT_EQ(::fcntl(fd, F_GETFL) & O_NONBLOCK, 0);
+    ::close(fd);
 }
 
 TEST_F(FileSystemTest, ListFolderIsSortedAndMarksFolders)
@@ -249,6 +296,64 @@ TEST_F(FileSystemTest, AtomicWriteCreatesAndReplacesLeavingNoTemporaryFiles)
     EXPECT_EQ(Get(longName), "long");
 
     EXPECT_EQ(Names(), (std::vector<std::string>{"new.txt", longName, "sub"}));
+}
+
+// A save killed half-way leaves its temporary file under a name the program knows again: the next
+// save of the same target removes it once it is a minute old, start-up removes any in its folders.
+TEST_F(FileSystemTest, TemporaryFilesOfKilledSavesAreRemovedLater)
+{
+    const pid_t child = ::fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+        // Past this size the write kills the process (SIGXFSZ), as a kill half-way through would.
+        rlimit cap{4096, 4096};
+        ::setrlimit(RLIMIT_FSIZE, &cap);
+        rlimit noCore{0, 0};
+        ::setrlimit(RLIMIT_CORE, &noCore);
+        WriteFileAtomically(dir_ + "game.sgf", std::string(1 << 20, 'x'));
+        ::_exit(0);
+    }
+    int status = 0;
+    ASSERT_EQ(::waitpid(child, &status, 0), child);
+    ASSERT_TRUE(WIFSIGNALED(status)) << "the save was not killed";
+    const std::vector<std::string> left = Names();
+    ASSERT_EQ(left.size(), 1u);
+    const std::string killed = left[0];
+    EXPECT_EQ(killed.rfind(".brisvane-save.game.sgf.", 0), 0u) << killed;
+    EXPECT_EQ(killed.size(), std::string(".brisvane-save.game.sgf.").size() + 6);
+
+    auto age = [&](const std::string& name, int seconds) {
+        const timespec times[2] = {{::time(nullptr) - seconds, 0}, {::time(nullptr) - seconds, 0}};
+        ASSERT_EQ(::utimensat(AT_FDCWD, (dir_ + name).c_str(), times, AT_SYMLINK_NOFOLLOW), 0) << name;
+    };
+    const std::string fresh = ".brisvane-save.game.sgf.Fresh1";
+    const std::string otherTarget = ".brisvane-save.game.sgf.b.Other1";
+    const std::string otherFile = ".brisvane-save.notes.txt.Notes1";
+    const std::string notOurs = ".game.sgf.Plain1";
+    for (const auto& name : {fresh, otherTarget, otherFile, notOurs})
+        Put(name, "partial");
+    ASSERT_TRUE(CreateFolders(dir_ + ".brisvane-save.folder.Dir123"));
+    ASSERT_EQ(::symlink((dir_ + notOurs).c_str(), (dir_ + ".brisvane-save.link.Link12").c_str()), 0);
+    for (const auto& name : {killed, otherTarget, otherFile, notOurs, std::string(".brisvane-save.folder.Dir123"),
+                             std::string(".brisvane-save.link.Link12")})
+        age(name, 120);
+
+    // A younger one may be a save still running: it stays, as do those of other targets.
+    age(killed, 30);
+    ASSERT_TRUE(WriteFileAtomically(dir_ + "game.sgf", "first"));
+    EXPECT_TRUE(FileExists(dir_ + killed));
+    age(killed, 61);
+    ASSERT_TRUE(WriteFileAtomically(dir_ + "game.sgf", "second"));
+    EXPECT_FALSE(FileExists(dir_ + killed));
+    EXPECT_EQ(Get("game.sgf"), "second");
+    for (const auto& name : {fresh, otherTarget, otherFile, notOurs})
+        EXPECT_TRUE(FileExists(dir_ + name)) << name;
+
+    // Start-up's sweep of a folder: every old one of ours, whatever its target; files only.
+    EXPECT_EQ(RemoveLeftoverTemporaryFiles(dir_), 2);
+    EXPECT_EQ(Names(), (std::vector<std::string>{".brisvane-save.folder.Dir123", ".brisvane-save.game.sgf.Fresh1",
+                                                 ".brisvane-save.link.Link12", ".game.sgf.Plain1", "game.sgf"}));
+    EXPECT_EQ(RemoveLeftoverTemporaryFiles(dir_ + "missing"), 0);
 }
 
 TEST_F(FileSystemTest, AtomicWriteThroughALinkUpdatesTheLinkedFile)

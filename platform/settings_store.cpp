@@ -8,10 +8,12 @@
 #include <algorithm>
 #include <cstdlib>
 #include <cstring>
+#include <functional>
 #include <map>
 #include <mutex>
 #include <pwd.h>
 #include <unistd.h>
+#include <unordered_map>
 
 namespace platform {
 namespace {
@@ -62,16 +64,38 @@ bool HasControlChar(std::wstring_view s)
 }
 
 struct Node {
-    std::wstring name;                                      // as created
-    std::map<std::wstring, std::unique_ptr<Node>> children; // by folded name, so enumeration is sorted
-    std::vector<std::pair<std::wstring, RegValue>> values;  // in creation order
+    std::wstring name;                                        // as created
+    std::map<std::wstring, std::unique_ptr<Node>> children;   // by folded name, so enumeration is sorted
+    std::vector<std::pair<std::wstring, RegValue>> values;    // in creation order
+    std::unordered_map<std::wstring, std::size_t> valueIndex; // folded name -> place in `values`
 
     RegValue* FindValue(std::wstring_view valueName)
     {
-        for (auto& [n, v] : values)
-            if (SameName(n, valueName))
-                return &v;
-        return nullptr;
+        auto it = valueIndex.find(Fold(valueName));
+        return it == valueIndex.end() ? nullptr : &values[it->second].second;
+    }
+    // Replaces the value of that name, or adds it at the end.
+    void PutValue(std::wstring_view valueName, RegValue value)
+    {
+        auto [it, added] = valueIndex.try_emplace(Fold(valueName), values.size());
+        if (added)
+            values.emplace_back(std::wstring(valueName), std::move(value));
+        else
+            values[it->second].second = std::move(value);
+    }
+    bool EraseValue(std::wstring_view valueName)
+    {
+        auto it = valueIndex.find(Fold(valueName));
+        if (it == valueIndex.end())
+            return false;
+        const std::size_t place = it->second;
+        valueIndex.erase(it);
+        values.erase(values.begin() + static_cast<std::ptrdiff_t>(place));
+        for (auto& [folded, at] : valueIndex) {
+            if (at > place)
+                --at;
+        }
+        return true;
     }
 };
 
@@ -360,7 +384,9 @@ std::optional<ParsedValue> ParseValueLine(std::wstring_view line)
     return std::nullopt;
 }
 
-std::wstring DecodeFile(const std::string& bytes)
+// The file's text; `exact` is false when decoding had to replace something (bytes that are not
+// UTF-8, a lone surrogate, an odd last byte), so a rewrite would not give the same text back.
+std::wstring DecodeFile(const std::string& bytes, bool& exact)
 {
     if (bytes.size() >= 2 && static_cast<unsigned char>(bytes[0]) == 0xFF &&
         static_cast<unsigned char>(bytes[1]) == 0xFE) {
@@ -368,12 +394,16 @@ std::wstring DecodeFile(const std::string& bytes)
         for (std::size_t i = 0; i < units.size(); ++i)
             units[i] = static_cast<char16_t>(static_cast<unsigned char>(bytes[2 + 2 * i]) |
                                              (static_cast<unsigned char>(bytes[3 + 2 * i]) << 8));
-        return utf::Utf16ToWide(units);
+        std::wstring text = utf::Utf16ToWide(units);
+        exact = bytes.size() % 2 == 0 && utf::WideToUtf16(text) == units;
+        return text;
     }
     std::string_view view = bytes;
     if (view.substr(0, 3) == "\xEF\xBB\xBF")
         view.remove_prefix(3);
-    return utf::Utf8ToWide(view);
+    std::wstring text = utf::Utf8ToWide(view);
+    exact = utf::WideToUtf8(text) == view;
+    return text;
 }
 
 std::string DefaultStorePath()
@@ -447,13 +477,15 @@ std::wstring RegValue::AsString() const
 
 // ---- SettingsStore ----
 
-struct SettingsStore::Impl {
+struct SettingsStore::Impl : std::enable_shared_from_this<Impl> {
     std::recursive_mutex mutex;
     std::string path;
     bool fromEnvironment = false;
     Node root; // its children are the two hives
     int batchDepth = 0;
     bool dirty = false;
+    WriteScheduler scheduler; // none: every change is written at once
+    bool writeScheduled = false;
     // The bytes of a file that did not load cleanly, kept aside before the first rewrite.
     std::optional<std::string> damagedOriginal;
     // A file that exists but could not be read is never overwritten from an empty store.
@@ -463,6 +495,7 @@ struct SettingsStore::Impl {
     {
         root.children.clear();
         root.values.clear();
+        root.valueIndex.clear();
         for (const wchar_t* name : kRoots) {
             auto node = std::make_unique<Node>();
             node->name = name;
@@ -517,8 +550,9 @@ struct SettingsStore::Impl {
             unreadable = true;
             return;
         }
-        bool damaged = false;
-        std::wstring text = DecodeFile(*bytes);
+        bool exact = true;
+        std::wstring text = DecodeFile(*bytes, exact);
+        bool damaged = !exact;
         std::wstring_view rest = text;
         Node* current = nullptr;
         bool sawHeader = false;
@@ -567,10 +601,7 @@ struct SettingsStore::Impl {
                     damaged = true;
                 continue;
             }
-            if (RegValue* existing = current->FindValue(parsed->name))
-                *existing = std::move(parsed->value);
-            else
-                current->values.emplace_back(std::move(parsed->name), std::move(parsed->value));
+            current->PutValue(parsed->name, std::move(parsed->value));
         }
         if (!sawHeader && !first)
             damaged = true;
@@ -600,13 +631,27 @@ struct SettingsStore::Impl {
         return true;
     }
 
-    // After a change: write now, or at the end of the running batch.
+    // After a change: written at the end of the running batch, by the scheduled write (one for
+    // all changes until it runs), or at once when nothing schedules writes.
     bool Changed()
     {
         dirty = true;
         if (batchDepth > 0)
             return true;
-        return Write();
+        if (!scheduler)
+            return Write();
+        if (!writeScheduled) {
+            writeScheduled = true;
+            scheduler([weak = weak_from_this()] {
+                if (auto self = weak.lock()) {
+                    std::lock_guard lock(self->mutex);
+                    self->writeScheduled = false;
+                    if (self->dirty)
+                        self->Write();
+                }
+            });
+        }
+        return true;
     }
 };
 
@@ -621,6 +666,8 @@ SettingsStore& SettingsStore::User()
     static SettingsStore* store = [] {
         auto* s = new SettingsStore(DefaultStorePath());
         s->impl_->fromEnvironment = true;
+        // Changes still waiting for their scheduled write are written when the process ends.
+        std::atexit([] { User().FlushIfChanged(); });
         return s;
     }();
     return *store;
@@ -632,6 +679,12 @@ void SettingsStore::Reload()
     if (impl_->fromEnvironment)
         impl_->path = DefaultStorePath();
     impl_->Load();
+}
+
+std::string SettingsStore::FilePath() const
+{
+    std::lock_guard lock(impl_->mutex);
+    return impl_->path;
 }
 
 bool SettingsStore::KeyExists(std::wstring_view keyPath) const
@@ -675,10 +728,7 @@ bool SettingsStore::SetValue(std::wstring_view keyPath, std::wstring_view name, 
     Node* node = impl_->Create(keyPath);
     if (!node)
         return false;
-    if (RegValue* existing = node->FindValue(name))
-        *existing = value;
-    else
-        node->values.emplace_back(std::wstring(name), value);
+    node->PutValue(name, value);
     return impl_->Changed();
 }
 
@@ -699,11 +749,8 @@ bool SettingsStore::DeleteValue(std::wstring_view keyPath, std::wstring_view nam
     Node* node = impl_->Find(keyPath);
     if (!node)
         return false;
-    auto it = std::find_if(node->values.begin(), node->values.end(),
-                           [&](const auto& entry) { return SameName(entry.first, name); });
-    if (it == node->values.end())
+    if (!node->EraseValue(name))
         return false;
-    node->values.erase(it);
     return impl_->Changed();
 }
 
@@ -744,6 +791,21 @@ bool SettingsStore::Flush()
 {
     std::lock_guard lock(impl_->mutex);
     return impl_->Write();
+}
+
+bool SettingsStore::FlushIfChanged()
+{
+    std::lock_guard lock(impl_->mutex);
+    return !impl_->dirty || impl_->Write();
+}
+
+void SettingsStore::SetWriteScheduler(WriteScheduler scheduler)
+{
+    std::lock_guard lock(impl_->mutex);
+    impl_->scheduler = std::move(scheduler);
+    impl_->writeScheduled = false;
+    if (impl_->dirty && impl_->batchDepth == 0)
+        impl_->Write();
 }
 
 // ---- AppProfile ----

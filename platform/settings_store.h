@@ -3,6 +3,7 @@
 // export files at $XDG_CONFIG_HOME/brisvane/registry.reg (default ~/.config). Key paths start with
 // "HKEY_CURRENT_USER\" or "HKEY_LOCAL_MACHINE\" and are case-insensitive, as are value names.
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <optional>
 #include <string>
@@ -42,7 +43,10 @@ public:
     std::vector<std::wstring> ValueNames(std::wstring_view keyPath) const;
     std::vector<std::wstring> SubKeys(std::wstring_view keyPath) const;
 
-    // Changes are written at once (atomically); while a Batch lives they are written at its end.
+    // Changes are written atomically: at once; or, while a Batch lives, once at its end; or, with a
+    // write scheduler, once by the task it was handed (the program runs it on its next event-loop
+    // turn), whatever changed until then. A change whose write failed stays to be written by the
+    // next one. The user's store writes what is left when the process exits.
     class Batch {
     public:
         explicit Batch(SettingsStore& store);
@@ -53,10 +57,17 @@ public:
     private:
         SettingsStore& store_;
     };
-    bool Flush(); // false when the file could not be written
+    bool Flush();          // false when the file could not be written
+    bool FlushIfChanged(); // the same, only when something is waiting to be written
+
+    // Called with the write task whenever a change finds none scheduled; empty: write at once.
+    using WriteScheduler = std::function<void(std::function<void()> write)>;
+    void SetWriteScheduler(WriteScheduler scheduler);
 
     // Reloads from the file (used after the environment changes in tests).
     void Reload();
+    // The file the store is kept in.
+    std::string FilePath() const;
 
 private:
     struct Impl;

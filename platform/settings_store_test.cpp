@@ -5,6 +5,9 @@
 #include <gtest/gtest.h>
 
 #include <cstdlib>
+#include <filesystem>
+#include <functional>
+#include <memory>
 #include <random>
 
 #include "tests/support/temp_folder.h"
@@ -236,6 +239,97 @@ TEST_F(SettingsStoreTest, ABatchWritesOnceAtItsEnd)
     EXPECT_TRUE(reloaded.QueryValue(kOption, L"b").has_value());
 }
 
+// With a write scheduler (the program's event loop), any number of changes cost one write, made
+// when the scheduled task runs; a batch still writes at its end, and nothing is lost.
+TEST_F(SettingsStoreTest, ChangesAreWrittenOncePerScheduledTurn)
+{
+    std::vector<std::function<void()>> queued;
+    auto runQueued = [&] {
+        auto tasks = std::move(queued);
+        queued.clear();
+        for (auto& task : tasks)
+            task();
+    };
+    SettingsStore store(path_);
+    store.SetValue(kOption, L"old", RegValue::FromDword(1));
+    store.SetWriteScheduler([&](std::function<void()> write) { queued.push_back(std::move(write)); });
+    const std::string before = FileText();
+
+    for (std::uint32_t i = 0; i < 100; ++i)
+        ASSERT_TRUE(store.SetValue(kOption, L"v" + std::to_wstring(i), RegValue::FromDword(i)));
+    ASSERT_TRUE(store.DeleteValue(kOption, L"old"));
+    ASSERT_TRUE(store.CreateKey(kOption + L"\\Sub"));
+    EXPECT_EQ(queued.size(), 1u);
+    EXPECT_EQ(FileText(), before);
+    runQueued();
+    {
+        SettingsStore reloaded(path_);
+        EXPECT_EQ(reloaded.ValueNames(kOption).size(), 100u);
+        EXPECT_TRUE(reloaded.KeyExists(kOption + L"\\Sub"));
+        EXPECT_FALSE(reloaded.QueryValue(kOption, L"old").has_value());
+    }
+
+    // The next change schedules the next write; a batch ending first leaves it nothing to do.
+    store.SetValue(kOption, L"after", RegValue::FromDword(7));
+    EXPECT_EQ(queued.size(), 1u);
+    {
+        SettingsStore::Batch batch(store);
+        store.SetValue(kOption, L"batched", RegValue::FromDword(8));
+    }
+    const std::string afterBatch = FileText();
+    EXPECT_NE(afterBatch.find("\"batched\""), std::string::npos);
+    EXPECT_NE(afterBatch.find("\"after\""), std::string::npos);
+    runQueued();
+    EXPECT_EQ(FileText(), afterBatch);
+
+    // What a scheduled write could not write stays to be written; the store may be gone by the time
+    // its task runs.
+    ASSERT_TRUE(std::filesystem::remove(path_));
+    ASSERT_TRUE(std::filesystem::remove(dir_ + "brisvane"));
+    ASSERT_TRUE(WriteFileAtomically(dir_ + "brisvane", "a file where the folder should be"));
+    store.SetValue(kOption, L"pending", RegValue::FromDword(9));
+    runQueued();
+    ASSERT_TRUE(std::filesystem::remove(dir_ + "brisvane"));
+    EXPECT_TRUE(store.FlushIfChanged());
+    EXPECT_EQ(SettingsStore(path_).QueryValue(kOption, L"pending")->data, RegValue::FromDword(9).data);
+    {
+        SettingsStore gone(path_);
+        gone.SetWriteScheduler([&](std::function<void()> write) { queued.push_back(std::move(write)); });
+        gone.SetValue(kOption, L"never", RegValue::FromDword(1));
+    }
+    runQueued();
+
+    // Without a scheduler again, what waits is written at once.
+    store.SetValue(kOption, L"last", RegValue::FromDword(10));
+    store.SetWriteScheduler({});
+    EXPECT_EQ(SettingsStore(path_).QueryValue(kOption, L"last")->data, RegValue::FromDword(10).data);
+}
+
+// Many values in one key: found by name in any case, the rest in place after deletions.
+TEST_F(SettingsStoreTest, ValuesAreFoundByNameAmongMany)
+{
+    SettingsStore store(path_);
+    {
+        SettingsStore::Batch batch(store);
+        for (std::uint32_t i = 0; i < 5000; ++i)
+            store.SetValue(kOption, L"Value" + std::to_wstring(i), RegValue::FromDword(i));
+        store.DeleteValue(kOption, L"VALUE10");
+        store.DeleteValue(kOption, L"value4999");
+        store.SetValue(kOption, L"value20", RegValue::FromDword(2020));
+        store.SetValue(kOption, L"Value10", RegValue::FromDword(1010));
+    }
+    SettingsStore reloaded(path_);
+    const auto names = reloaded.ValueNames(kOption);
+    ASSERT_EQ(names.size(), 4999u);
+    EXPECT_EQ(names[9], L"Value9");
+    EXPECT_EQ(names[10], L"Value11"); // deleted ones leave no gap, re-added ones come last
+    EXPECT_EQ(names.back(), L"Value10");
+    EXPECT_EQ(reloaded.QueryValue(kOption, L"VALUE20")->data, RegValue::FromDword(2020).data);
+    EXPECT_EQ(reloaded.QueryValue(kOption, L"value4998")->data, RegValue::FromDword(4998).data);
+    EXPECT_EQ(reloaded.QueryValue(kOption, L"value10")->data, RegValue::FromDword(1010).data);
+    EXPECT_FALSE(reloaded.QueryValue(kOption, L"Value4999").has_value());
+}
+
 TEST_F(SettingsStoreTest, AWriteThatFailsIsReported)
 {
     ASSERT_TRUE(WriteFileAtomically(dir_ + "brisvane", "a file where the folder should be"));
@@ -316,6 +410,36 @@ TEST_F(SettingsStoreTest, GarbledLinesAreSkippedAndTheOriginalIsKeptAside)
     EXPECT_EQ(ReadWholeFile(path_ + ".damaged", 1 << 20), garbled);
     SettingsStore reloaded(path_);
     EXPECT_EQ(reloaded.ValueNames(a), (std::vector<std::wstring>{L"ok1", L"ok2", L"new"}));
+}
+
+// Bytes that are not UTF-8 would come back changed from a rewrite: the file is kept aside first.
+TEST_F(SettingsStoreTest, TextThatIsNotUtf8IsKeptAsideBeforeTheFirstRewrite)
+{
+    std::string utf16 = "\xff\xfe";
+    for (const char16_t unit : std::u16string(u"Windows Registry Editor Version 5.00\r\n\r\n"
+                                              u"[HKEY_CURRENT_USER\\Software\\A]\r\n\"s\"=\"x\xD800y\"\r\n")) {
+        utf16 += static_cast<char>(unit & 0xFF);
+        utf16 += static_cast<char>(unit >> 8);
+    }
+    const std::string cases[] = {
+        std::string(kGoodFile) + "\"latin1\"=\"caf\xe9\"\r\n",
+        std::string(kGoodFile) + "\"overlong\"=\"\xc0\xaf\"\r\n",
+        std::string(kGoodFile) + "\"surrogate\"=\"\xed\xa0\x80\"\r\n",
+        utf16,
+    };
+    for (const auto& bytes : cases) {
+        SCOPED_TRACE(bytes.substr(bytes.size() - 12));
+        std::filesystem::remove(path_ + ".damaged");
+        PutFile(bytes);
+        SettingsStore store(path_);
+        ASSERT_TRUE(store.SetValue(kOption, L"new", RegValue::FromDword(5)));
+        EXPECT_EQ(ReadWholeFile(path_ + ".damaged", 1 << 20), bytes);
+    }
+    PutFile(std::string(kGoodFile) + "\"utf8\"=\"caf\xc3\xa9 \xf0\x9f\x98\x80\"\r\n");
+    SettingsStore store(path_);
+    std::filesystem::remove(path_ + ".damaged");
+    ASSERT_TRUE(store.SetValue(kOption, L"new", RegValue::FromDword(5)));
+    EXPECT_FALSE(std::filesystem::exists(path_ + ".damaged"));
 }
 
 TEST_F(SettingsStoreTest, RandomBytesNeverBreakTheLoader)

@@ -17,16 +17,16 @@ int CChildProcess::Start(const std::vector<std::string>& argv, int /*showWindow*
     }
     const bool started = pipes.Start(
         argv, kChunkSize,
-        [this](platform::PipeChild::Stream stream, const char* text, std::size_t) {
+        [this](platform::PipeChild::Stream stream, const char* text, std::size_t length) {
             if (stream == platform::PipeChild::Stream::Output)
-                OnStdout(text);
+                OnStdout(text, length);
             else
-                OnStderr(text);
+                OnStderr(text, length);
         },
         [this](int) { OnExit(); });
     if (!started) {
         const std::string message = "Unable to start " + commandLine + "\n";
-        OnStdout(message.c_str());
+        OnStdout(message.c_str(), message.size());
         return 0;
     }
     OnStarted(commandLine.c_str());
@@ -51,6 +51,6 @@ void CChildProcess::Stop()
 }
 
 void CChildProcess::OnStarted(const char*) {}
-void CChildProcess::OnStdout(const char*) {}
-void CChildProcess::OnStderr(const char*) {}
+void CChildProcess::OnStdout(const char*, std::size_t) {}
+void CChildProcess::OnStderr(const char*, std::size_t) {}
 void CChildProcess::OnExit() {}

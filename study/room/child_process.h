@@ -1,6 +1,7 @@
 #pragma once
 // A console program on three pipes: text written to its input, its output delivered in chunks of
-// at most 256 bytes (NUL-terminated) through callbacks on the reader thread, then its exit.
+// at most 256 bytes through callbacks on the reader thread, then its exit. A chunk carries its
+// length, so output holding NUL bytes arrives whole; a NUL also follows each chunk.
 #include <string>
 #include <string_view>
 #include <vector>
@@ -31,8 +32,8 @@ public:
 
 protected:
     virtual void OnStarted(const char* commandLine);
-    virtual void OnStdout(const char* text);
-    virtual void OnStderr(const char* text);
+    virtual void OnStdout(const char* text, std::size_t length);
+    virtual void OnStderr(const char* text, std::size_t length);
     virtual void OnExit();
 
 private:

@@ -49,15 +49,14 @@ public:
         return exits;
     }
     std::string started;
-    bool terminated = true; // every chunk ended by a NUL within 256 bytes
+    bool terminated = true; // every chunk at most 256 bytes and followed by a NUL
 
 protected:
     void OnStarted(const char* commandLine) override { started = commandLine; }
-    void OnStdout(const char* text) override
+    void OnStdout(const char* text, std::size_t length) override
     {
         std::lock_guard lock(mutex);
-        const std::size_t length = strnlen(text, 1024);
-        terminated = terminated && length <= 256;
+        terminated = terminated && length <= 256 && text[length] == '\0';
         chunks.emplace_back(text, length);
         changed.notify_all();
     }

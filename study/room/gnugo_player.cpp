@@ -26,10 +26,10 @@ CGnuGoPlayer::~CGnuGoPlayer()
     engine.Stop();
 }
 
-void CGnuGoPlayer::Engine::OnStderr(const char* text)
+void CGnuGoPlayer::Engine::OnStderr(const char* text, std::size_t length)
 {
     // Replies come on standard output; anything here is only worth a log line.
-    LogPrintf(theLogFile, "GNU Go: %s", std::string(platform::TrimEnd(text, "\r\n")).c_str());
+    LogPrintf(theLogFile, "GNU Go: %s", std::string(platform::TrimEnd(std::string_view(text, length), "\r\n")).c_str());
 }
 
 void CGnuGoPlayer::SetColour(int c)
@@ -176,18 +176,23 @@ bool CGnuGoPlayer::Send(const std::string& command, ReplyKind kind)
     return false;
 }
 
-void CGnuGoPlayer::OnEngineOutput(const char* text)
+void CGnuGoPlayer::OnEngineOutput(std::string_view text)
 {
     std::lock_guard lock(replyMutex);
     replyReader.Feed(text);
     std::string reply;
-    while (replyReader.Next(reply)) {
+    bool tooLong = false;
+    while (replyReader.Next(reply, &tooLong)) {
         ReplyKind kind = OtherReply;
         if (!expected.empty()) {
             kind = expected.front();
             expected.pop_front();
         }
-        if (!reply.empty() && reply.front() == '?') {
+        if (tooLong) {
+            if (engineFailure.empty())
+                engineFailure =
+                    "GNU Go's reply is longer than " + std::to_string(CGtpReplyReader::kMaxReply >> 20) + " MiB";
+        } else if (reply.front() == '?') {
             if (engineFailure.empty())
                 engineFailure = reply;
         } else if (kind == MoveReply) {
@@ -244,9 +249,10 @@ int CGnuGoPlayer::AskEngine()
             failure = engineFailure;
         } else if (moveReply) {
             int point = -1;
-            if (ParseGtpMove(*moveReply, CBoardSize(settings.boardSize, settings.boardSize), point))
+            const int read = ParseGtpMove(*moveReply, CBoardSize(settings.boardSize, settings.boardSize), point);
+            if (read == 1)
                 return point;
-            failure = *moveReply;
+            failure = read < 0 ? "GNU Go answered with no point of the board: " + *moveReply : *moveReply;
         } else if (StopRequested()) {
             return kMoveStopped;
         } else if (engineGone || !sent) {

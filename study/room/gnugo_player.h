@@ -8,6 +8,7 @@
 #include <optional>
 #include <random>
 #include <string>
+#include <string_view>
 
 #include "study/data/base/board_model.h"
 #include "study/data/base/worker_thread.h"
@@ -75,8 +76,11 @@ private:
         ~Engine() override { Stop(); }
 
     protected:
-        void OnStdout(const char* text) override { player.OnEngineOutput(text); }
-        void OnStderr(const char* text) override;
+        void OnStdout(const char* text, std::size_t length) override
+        {
+            player.OnEngineOutput(std::string_view(text, length));
+        }
+        void OnStderr(const char* text, std::size_t length) override;
         void OnExit() override { player.OnEngineExit(); }
 
     private:
@@ -89,7 +93,7 @@ private:
     int AskEngine();
     int BookMove();
     bool Send(const std::string& command, ReplyKind kind);
-    void OnEngineOutput(const char* text);
+    void OnEngineOutput(std::string_view text);
     void OnEngineExit();
     void SetError(std::string text);
     bool StopRequested() const { return worker.state.load() <= 0; }
@@ -109,7 +113,7 @@ private:
     CGtpReplyReader replyReader;
     std::deque<ReplyKind> expected;
     std::optional<std::string> moveReply;
-    std::string engineFailure; // the first "?" reply
+    std::string engineFailure; // the first "?" reply, or a reply too long to read
     bool engineGone = false;
 
     mutable std::mutex errorMutex;

@@ -46,8 +46,8 @@ bool WaitUntil(const std::function<bool()>& done, std::chrono::milliseconds limi
     return true;
 }
 
-// A stand-in engine: logs every line it reads, answers "= " to everything, and runs genmove.sh
-// (kept beside it) for reg_genmove.
+// A stand-in engine: prints banner.txt (kept beside it) when there is one, logs every line it
+// reads, answers "= " to everything, and runs genmove.sh (kept beside it) for reg_genmove.
 class FakeEngine {
 public:
     explicit FakeEngine(const std::string& genmove = "printf '= D4\\n\\n'", const std::string& name = "gnugo")
@@ -55,6 +55,7 @@ public:
         path = folder.Put(name, "#!/bin/sh\n"
                                 "dir=$(dirname \"$0\")\n"
                                 "echo $$ > \"$dir/pid\"\n"
+                                "[ -f \"$dir/banner.txt\" ] && cat \"$dir/banner.txt\"\n"
                                 "while IFS= read -r line; do\n"
                                 "  printf '%s\\n' \"$line\" >> \"$dir/stdin.log\"\n"
                                 "  case \"$line\" in\n"
@@ -67,6 +68,7 @@ public:
         SetGenmove(genmove);
     }
     void SetGenmove(const std::string& script) { folder.Put("genmove.sh", script + "\n"); }
+    void SetBanner(const std::string& text) { folder.Put("banner.txt", text); }
     std::string Log() const { return folder.Get("stdin.log"); }
     bool Logged(const std::string& text) const { return Log().find(text) != std::string::npos; }
     const std::string& Folder() const { return folder.Path(); }
@@ -196,10 +198,17 @@ TEST(GnuGoPlayer, TheReplyToRegGenmoveGivesTheMove)
     const Case cases[] = {
         {"printf '= Q16\\n\\n'", q16, ""},
         {"printf '=Q16\\n\\n'", q16, ""},
-        {"printf 'q16\\n\\n'", q16, ""},
+        {"printf 'thinking...\\nq16\\n\\n= Q16\\n\\n'", q16, ""}, // lines before a reply are skipped
         {"printf '= q16\\n\\n'", q16, ""},
         {"printf '= Q1'; sleep 0.2; printf '6\\n\\n'", q16, ""}, // one reply in two chunks
         {"printf '= PASS\\n\\n'", -1, ""},
+        {"printf '= D\\0004\\n\\n'", Pos(19, 3, 15), ""}, // a NUL byte inside the reply
+        {"head -c 300000 /dev/zero | tr '\\0' '\\n'; printf '= D4\\n\\n'", Pos(19, 3, 15), ""},
+        {"printf '= Z99\\n\\n'", CGnuGoPlayer::kMoveFailed, "GNU Go answered with no point of the board: = Z99"},
+        {"printf '= A0\\n\\n'", CGnuGoPlayer::kMoveFailed, "GNU Go answered with no point of the board: = A0"},
+        {"printf '= I5\\n\\n'", CGnuGoPlayer::kMoveFailed, "GNU Go answered with no point of the board: = I5"},
+        {"printf '= '; head -c 3000000 /dev/zero | tr '\\0' x; printf '\\n\\n'", CGnuGoPlayer::kMoveFailed,
+         "GNU Go's reply is longer than 1 MiB"},
         {"printf '=\\n\\n'", CGnuGoPlayer::kMoveFailed, "="},
         {"printf '= resign\\n\\n'", CGnuGoPlayer::kMoveFailed, "= resign"},
         {"printf '? illegal move\\n\\n'", CGnuGoPlayer::kMoveFailed, "? illegal move"},
@@ -218,6 +227,18 @@ TEST(GnuGoPlayer, TheReplyToRegGenmoveGivesTheMove)
         EXPECT_EQ(player.GetErrorText(), c.error);
         EXPECT_TRUE(fake.Logged("reg_genmove w\r\n"));
     }
+}
+
+TEST(GnuGoPlayer, ABannerBeforeTheFirstReplyShiftsNoReply)
+{
+    FakeEngine fake("printf '= C3\\n\\n'");
+    fake.SetBanner("GNU Go 3.8 (fake)\n\nready\n");
+    CGnuGoPlayer player;
+    player.settings.enginePath = fake.path;
+    player.SetColour(1);
+    EXPECT_EQ(player.GetMove(), Pos(19, 2, 16));
+    EXPECT_EQ(player.GetMove(), Pos(19, 2, 16));
+    EXPECT_EQ(player.GetErrorText(), "");
 }
 
 TEST(GnuGoPlayer, ASilentEngineTimesOut)

@@ -123,8 +123,10 @@ public:
 
     // installFolder + "/valdrinopt.xml".
     std::wstring XmlFilePath() const;
-    // Appends the file's shortcuts and recent files. A missing or unreadable file, or one without
-    // a shortcut table, shows message 60197; false only when the file is not well formed.
+    // Appends the file's shortcuts and recent files. A missing file shows message 60197; a file that
+    // exists but does not load (unreadable, too large, not well formed, no shortcut table) is
+    // renamed to "valdrinopt.xml.damaged" and the user told so. Either way the shipped shortcuts
+    // take the place of the file's. False only when the file was read but is not well formed.
     bool ReadXmlFile();
     // The shortcut table and the recent files, written atomically; false when that failed.
     bool WriteXmlFile() const;

@@ -7,6 +7,7 @@
 #include "platform/file_system.h"
 #include "platform/message_port.h"
 #include "viewer/model/options.h"
+#include "viewer/model/shipped_options_xml.h"
 #include "viewer/model/sxml.h"
 #include "viewer/model/valdrin_strings.h"
 
@@ -17,6 +18,8 @@ constexpr int kXmlCodePage = 65001;
 // Larger files are no options file of ours; they are treated as missing.
 constexpr std::uint64_t kMaxXmlBytes = 16u << 20;
 constexpr int kAcceleratorMessageId = 60197;
+constexpr wchar_t kDamagedMessage[] = L"The options file valdrinopt.xml could not be read. It was kept as "
+                                      L"valdrinopt.xml.damaged, and the default keyboard shortcuts are used.";
 
 std::wstring FromFile(const std::string& bytes)
 {
@@ -56,6 +59,15 @@ std::string XmlText(const Options& options)
     options.recentFileItemList.WriteXml(out);
     out += "</ValdrinOptions>\r\n";
     return out;
+}
+
+// The shortcuts of the options file as shipped, in place of what a missing or damaged one lacks.
+void UseShippedShortcuts(ShortcutTable& table)
+{
+    SXml root;
+    root.Parse(kShippedOptionsXml);
+    table.entries.clear();
+    table.ReadXml(root);
 }
 
 } // namespace
@@ -108,18 +120,28 @@ std::wstring Options::XmlFilePath() const
 
 bool Options::ReadXmlFile()
 {
-    auto bytes = platform::ReadWholeFile(ToFile(XmlFilePath()), kMaxXmlBytes);
-    if (!bytes) {
+    const std::string path = ToFile(XmlFilePath());
+    platform::ReadError error = platform::ReadError::None;
+    const auto bytes = platform::ReadWholeFile(path, kMaxXmlBytes, &error);
+    if (!bytes && error == platform::ReadError::Missing) {
         ShowModelMessage(AcceleratorMessage(messageTexts), MessageIcon::Error);
+        UseShippedShortcuts(shortcutTable);
         return true;
     }
     SXml root;
-    if (!root.Parse(*bytes))
-        return false;
-    if (!shortcutTable.ReadXml(root))
-        ShowModelMessage(AcceleratorMessage(messageTexts), MessageIcon::Error);
-    recentFileItemList.ReadXml(root);
-    return true;
+    const bool wellFormed = bytes && root.Parse(*bytes);
+    if (wellFormed && shortcutTable.ReadXml(root)) {
+        recentFileItemList.ReadXml(root);
+        return true;
+    }
+    // It exists but does not load. Saving would replace it by what little was read, so it is kept
+    // aside, the user is told this once, and the shipped shortcuts are what the next save writes.
+    platform::RenameFile(path, path + ".damaged");
+    ShowModelMessage(kDamagedMessage, MessageIcon::Warning);
+    UseShippedShortcuts(shortcutTable);
+    if (wellFormed)
+        recentFileItemList.ReadXml(root);
+    return !bytes || wellFormed;
 }
 
 bool Options::WriteXmlFile() const

@@ -152,63 +152,85 @@ TEST_F(OptionsXmlTest, KeyTextsAndCommands)
     EXPECT_TRUE(port.shown.empty());
 }
 
-TEST_F(OptionsXmlTest, MissingOrBrokenFiles)
+TEST_F(OptionsXmlTest, MissingOrDamagedFilesGiveTheShippedShortcuts)
 {
-    // Missing, and larger than any options file: the message once, nothing read, Load goes on.
-    Options missing;
-    EXPECT_TRUE(ReadBack(missing));
-    ASSERT_EQ(port.shown.size(), 1u);
-    EXPECT_EQ(port.shown[0].text, kAcceleratorMessage);
-    EXPECT_EQ(port.shown[0].icon, MessageIcon::Error);
+    const std::string shipped = ReadBytes(kShippedFile.string());
+    ASSERT_FALSE(shipped.empty());
+    const std::size_t shippedCount = 19;
 
-    std::string huge = "<ValdrinOptions><AccTable><Acc><Command>1</Command><Key>F2</Key></Acc></AccTable>"
-                       "<RecentFileList><File><FileName>A</FileName><PlayPath>0</PlayPath></File></RecentFileList>"
-                       "</ValdrinOptions>";
-    huge.resize(20u << 20, ' ');
-    WriteBytes(XmlPath(), huge);
-    Options tooLarge;
-    EXPECT_TRUE(ReadBack(tooLarge));
-    EXPECT_EQ(port.shown.size(), 2u);
-    EXPECT_TRUE(tooLarge.shortcutTable.entries.empty());
-    EXPECT_EQ(tooLarge.recentFileItemList.Size(), 0u);
+    // Missing: message 60197 once, the shipped shortcuts, and the save at exit writes them.
+    {
+        Options missing;
+        EXPECT_TRUE(missing.Load(store));
+        ASSERT_EQ(port.shown.size(), 1u);
+        EXPECT_EQ(port.shown[0].text, kAcceleratorMessage);
+        EXPECT_EQ(port.shown[0].icon, MessageIcon::Error);
+        EXPECT_EQ(missing.shortcutTable.entries.size(), shippedCount);
+        EXPECT_EQ(missing.recentFileItemList.Size(), 0u);
+        ASSERT_TRUE(missing.Save(store));
+        EXPECT_EQ(ReadBytes(XmlPath()), shipped);
+        EXPECT_FALSE(std::filesystem::exists(XmlPath() + ".damaged"));
+    }
 
-    // Not well formed: no message, nothing taken, false.
+    // A file that exists but does not load is kept once as valdrinopt.xml.damaged, the user is told
+    // once, and the save at exit writes the shipped shortcuts (with what recent files it held).
     std::string deep;
     for (int i = 0; i < 100000; ++i)
         deep += "<AccTable>";
-    const std::string notWellFormed[] = {
-        "",
-        "<ValdrinOptions>\r\n<!-- shortcuts -->\r\n<AccTable>\r\n</AccTable>\r\n</ValdrinOptions>\r\n",
-        "<ValdrinOptions><AccTable><Acc><Command>1</Command><Key>F2</Key></Acc></AccTable>",
-        deep,
+    std::string huge = shipped;
+    huge.resize(20u << 20, ' ');
+    const std::string recentOnly = "<?xml version=\"1.0\" encoding=\"utf-8\"?>\r\n<Other>\r\n<RecentFileList>\r\n"
+                                   "<File>\r\n<FileName>/A.SGF</FileName><PlayPath>2,5</PlayPath></File>\r\n"
+                                   "</RecentFileList>\r\n</Other>\r\n";
+    const struct {
+        const char* what;
+        std::string bytes;
+        bool loaded; // Load's result: false only for a file read but not well formed
+        std::vector<std::string> recent;
+    } cases[] = {
+        {"truncated", shipped.substr(0, shipped.size() / 2), false, {}},
+        {"garbage", std::string("\x89PNG\r\n\x1a\n\0\0\0\rIHDR", 16), false, {}},
+        {"empty", "", false, {}},
+        {"a comment",
+         "<ValdrinOptions>\r\n<!-- shortcuts -->\r\n<AccTable>\r\n</AccTable>\r\n</ValdrinOptions>\r\n",
+         false,
+         {}},
+        {"too deep", deep, false, {}},
+        {"too large", huge, true, {}},
+        {"no shortcut table", recentOnly, true, {"/A.SGF"}},
     };
-    for (const std::string& text : notWellFormed) {
-        WriteBytes(XmlPath(), text);
-        Options broken;
-        EXPECT_FALSE(ReadBack(broken)) << text.substr(0, 40);
-        EXPECT_TRUE(broken.shortcutTable.entries.empty());
-        EXPECT_EQ(broken.recentFileItemList.Size(), 0u);
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        port.shown.clear();
+        std::filesystem::remove(XmlPath() + ".damaged");
+        WriteBytes(XmlPath(), c.bytes);
+        Options damaged;
+        EXPECT_EQ(damaged.Load(store), c.loaded);
+        ASSERT_EQ(port.shown.size(), 1u);
+        EXPECT_NE(port.shown[0].text.find(L"valdrinopt.xml.damaged"), std::wstring::npos);
+        EXPECT_EQ(port.shown[0].icon, MessageIcon::Warning);
+        EXPECT_EQ(ReadBytes(XmlPath() + ".damaged"), c.bytes);
+        EXPECT_EQ(damaged.shortcutTable.entries.size(), shippedCount);
+        EXPECT_EQ(Names(damaged), c.recent);
+        ASSERT_TRUE(damaged.Save(store));
+
+        Options next;
+        EXPECT_TRUE(next.Load(store));
+        EXPECT_EQ(port.shown.size(), 1u); // told once
+        EXPECT_EQ(next.shortcutTable.entries.size(), shippedCount);
+        EXPECT_EQ(Names(next), c.recent);
+        EXPECT_EQ(ReadBytes(XmlPath() + ".damaged"), c.bytes);
     }
-    EXPECT_EQ(port.shown.size(), 2u);
-    WriteBytes(XmlPath(), notWellFormed[1]);
-    Options viaLoad;
-    EXPECT_FALSE(viaLoad.Load(store));
-    EXPECT_EQ(port.shown.size(), 2u);
 
-    // Without a shortcut table: the message, and the recent files are still read.
-    WriteBytes(XmlPath(), "<?xml version=\"1.0\" encoding=\"utf-8\"?>\r\n<Other>\r\n<RecentFileList>\r\n"
-                          "<File>\r\n<FileName>/A.SGF</FileName><PlayPath>2,5</PlayPath></File>\r\n"
-                          "</RecentFileList>\r\n</Other>\r\n");
-    Options noTable;
-    EXPECT_TRUE(ReadBack(noTable));
-    EXPECT_EQ(port.shown.size(), 3u);
-    EXPECT_EQ(Names(noTable), std::vector<std::string>{"/A.SGF"});
-
-    // An empty table is a table.
+    // An empty table is a table: nothing said, nothing kept aside.
+    port.shown.clear();
+    std::filesystem::remove(XmlPath() + ".damaged");
     WriteBytes(XmlPath(), "<ValdrinOptions>\r\n<AccTable>\r\n</AccTable>\r\n</ValdrinOptions>\r\n");
     Options emptyTable;
     EXPECT_TRUE(ReadBack(emptyTable));
-    EXPECT_EQ(port.shown.size(), 3u);
+    EXPECT_TRUE(emptyTable.shortcutTable.entries.empty());
+    EXPECT_TRUE(port.shown.empty());
+    EXPECT_FALSE(std::filesystem::exists(XmlPath() + ".damaged"));
 }
 
 TEST_F(OptionsXmlTest, ShippedFileLoadsAndIsWrittenBackUnchanged)

@@ -19,8 +19,10 @@ enum RecordFileType : int {
     RECORD_GO = 7,
 };
 
-// A record file larger than this is refused before anything is read.
-inline constexpr std::uint64_t kMaxRecordFileBytes = std::uint64_t{128} * 1024 * 1024;
+// A record file larger than this is refused before anything is read. The worst SGF text (nested
+// variations of one empty property each) takes about 85 times its size in memory, so the worst
+// file under this cap stays well under 2 GB; real collections stay far below it.
+inline constexpr std::uint64_t kMaxRecordFileBytes = std::uint64_t{16} * 1024 * 1024;
 
 int GetRecordFileType(std::wstring_view path);
 

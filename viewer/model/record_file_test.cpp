@@ -9,6 +9,8 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include "tests/support/child_memory.h"
+#include "tests/support/fifo_guard.h"
 #include "tests/support/run_as_nobody.h"
 #include "viewer/model/record_readers.h"
 #include "viewer/model/record_test_support.h"
@@ -201,6 +203,47 @@ TEST(RecordFile, LoadRefusesHugeAndMissingFiles)
     GameTree missing;
     EXPECT_FALSE(missing.LoadFile(WidePath(folder / "missing.sgf"), false));
     EXPECT_TRUE(missing.nodes.empty());
+}
+
+// The worst text under the cap, variations nested as deep as it allows with one empty property
+// each, loads within 2 GB.
+TEST(RecordFile, TheWorstFileUnderTheCapLoadsInBoundedMemory)
+{
+    if (test_support::kSanitized)
+        GTEST_SKIP() << "sanitizers multiply the memory every allocation takes";
+    TempFolder folder;
+    const std::filesystem::path path = folder / "worst.sgf";
+    {
+        const std::string_view level = "(;A[]";
+        const std::size_t depth = (kMaxRecordFileBytes - 3) / (level.size() + 1);
+        std::string text = "(;";
+        text.reserve(kMaxRecordFileBytes);
+        for (std::size_t i = 0; i < depth; ++i)
+            text += level;
+        text.append(depth + 1, ')');
+        ASSERT_LE(text.size(), kMaxRecordFileBytes);
+        WriteFileBytes(path, text);
+    }
+    const auto loaded = test_support::MeasureInChild([&] { return GameTree().LoadFile(WidePath(path), false); });
+    ASSERT_TRUE(loaded.has_value());
+    EXPECT_TRUE(loaded->succeeded);
+    EXPECT_LT(loaded->peakKilobytes, 2L << 20) << loaded->peakKilobytes / 1024 << " MB";
+}
+
+// Valdrin given a FIFO or a device as its record gets the read error at once instead of hanging
+// before its window appears.
+TEST(RecordFile, LoadRefusesWhatIsNoRegularFile)
+{
+    TempFolder folder;
+    const std::string fifo = (folder / "game.sgf").string();
+    ASSERT_TRUE(test_support::MakeFifo(fifo));
+    for (const std::string path : {fifo, std::string("/dev/zero"), std::string("/dev/null")}) {
+        GameTree tree;
+        bool loaded = true;
+        EXPECT_TRUE(test_support::ReturnsWithoutAWriter(fifo, [&] { loaded = tree.LoadFile(WidePath(path), false); }))
+            << path;
+        EXPECT_FALSE(loaded) << path;
+    }
 }
 
 TEST(RecordFile, SaveWritesSgfAndGibHeaderOnly)

@@ -7,19 +7,28 @@ UpdateSink::~UpdateSink()
     if (source)
         source->RemoveSink(this);
     if (sinks) {
-        for (UpdateSink* sink : *sinks)
+        const std::vector<UpdateSink*> attached = std::move(*sinks);
+        sinks.reset();
+        for (UpdateSink* sink : attached)
             if (sink->source == this)
-                sink->source = nullptr;
+                sink->ChangeSource(nullptr);
     }
+}
+
+void UpdateSink::ChangeSource(UpdateSink* newSource)
+{
+    if (source == newSource)
+        return;
+    source = newSource;
+    OnSourceChanged();
 }
 
 void UpdateSink::SetSource(UpdateSink* newSource)
 {
-    if (source && source != newSource)
-        source->RemoveSink(this);
     if (newSource)
-        newSource->AddSink(this); // sets `source`
-    source = newSource;
+        newSource->AddSink(this); // leaves the previous source and sets `source`
+    else if (source)
+        source->RemoveSink(this);
 }
 
 void UpdateSink::AddSink(UpdateSink* sink)
@@ -30,22 +39,28 @@ void UpdateSink::AddSink(UpdateSink* sink)
         sinks = std::make_unique<std::vector<UpdateSink*>>();
     if (std::find(sinks->begin(), sinks->end(), sink) != sinks->end())
         return;
+    // Moved straight from its previous source to this one: it hears of the change once.
     if (sink->source && sink->source != this)
-        sink->source->RemoveSink(sink);
+        sink->source->Detach(sink);
     sinks->push_back(sink);
-    sink->source = this;
+    sink->ChangeSource(this);
 }
 
 void UpdateSink::RemoveSink(UpdateSink* sink)
 {
+    if (Detach(sink) && sink->source == this)
+        sink->ChangeSource(nullptr);
+}
+
+bool UpdateSink::Detach(UpdateSink* sink)
+{
     if (!sinks)
-        return;
+        return false;
     auto found = std::find(sinks->begin(), sinks->end(), sink);
     if (found == sinks->end())
-        return;
+        return false;
     sinks->erase(found);
-    if (sink->source == this)
-        sink->source = nullptr;
+    return true;
 }
 
 template <class Notify>

@@ -47,7 +47,15 @@ public:
     // What this object is attached to (not owned), or none.
     UpdateSink* source = nullptr;
 
+protected:
+    // Called whenever `source` changes, also when the source is destroyed (then it is already
+    // none): a sink that keeps anything derived from its source renews it here, never later.
+    virtual void OnSourceChanged() {}
+
 private:
+    void ChangeSource(UpdateSink* newSource);
+    // Takes the sink out of the list without touching its `source`; false when it was not in it.
+    bool Detach(UpdateSink* sink);
     // Calls `notify` on every sink of a snapshot of the list that is still attached when its turn
     // comes: a notification may detach or destroy other sinks.
     template <class Notify>

@@ -159,6 +159,30 @@ TEST(UpdateSinkTest, ASourceDestroyedFirstLeavesItsSinksWithoutSource)
     a.SetSource(nullptr); // must not reach the destroyed source
 }
 
+// A sink that keeps something derived from its source hears of every change of it when it
+// happens: attached, moved, detached, or the source destroyed.
+TEST(UpdateSinkTest, ASinkHearsOfEveryChangeOfItsSource)
+{
+    struct Follower : UpdateSink {
+        std::vector<const UpdateSink*> seen;
+        void OnSourceChanged() override { seen.push_back(source); }
+    };
+    Follower follower;
+    UpdateSink first;
+    const UpdateSink* secondAt = nullptr;
+    {
+        UpdateSink second;
+        secondAt = &second;
+        follower.SetSource(&first);
+        follower.SetSource(&first); // no change, nothing heard
+        follower.SetSource(&second);
+        EXPECT_EQ(follower.seen, (std::vector<const UpdateSink*>{&first, &second}));
+    }
+    first.AddSink(&follower);
+    first.RemoveSink(&follower);
+    EXPECT_EQ(follower.seen, (std::vector<const UpdateSink*>{&first, secondAt, nullptr, &first, nullptr}));
+}
+
 TEST(UpdateSinkTest, ASinkDestroyedByAnEarlierSinkInTheSameWalkIsSkipped)
 {
     std::vector<std::string> log;

@@ -274,9 +274,15 @@ BoardPoint CVrnView::HitTest(const wxPoint& client) const
     return drawer.PixelToPoint(client.x, client.y);
 }
 
-void CVrnView::OnPrepareDC()
+void CVrnView::OnSourceChanged()
 {
     drawer.editor = Editor();
+    OnPrepareDC();
+    Refresh(false);
+}
+
+void CVrnView::OnPrepareDC()
+{
     drawer.printing = false;
     const wxSize size = GetClientSize();
     drawer.Layout(RECT{0, 0, size.x, size.y});
@@ -284,7 +290,6 @@ void CVrnView::OnPrepareDC()
 
 void CVrnView::OnDraw(wxDC& dc)
 {
-    drawer.editor = Editor();
     drawer.Paint(dc);
 }
 
@@ -297,7 +302,6 @@ void CVrnView::OnPaint(wxPaintEvent&)
 
 bool CVrnView::SaveBoardAsPicture(const std::wstring& path, int width, bool showDeadStones, bool crop)
 {
-    drawer.editor = Editor();
     const bool saved = drawer.SaveAsPicture(path, width, showDeadStones, crop);
     Refresh(false);
     return saved;

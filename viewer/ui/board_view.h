@@ -84,7 +84,7 @@ public:
     explicit CVrnView(wxWindow* parent, wxWindowID id = 1);
     ~CVrnView() override;
 
-    // Points the drawer at the engine and lays the board out in the client area.
+    // Lays the board out in the client area.
     void OnPrepareDC();
     void OnDraw(wxDC& dc);
     bool SaveBoardAsPicture(const std::wstring& path, int width, bool showDeadStones, bool crop);
@@ -109,6 +109,11 @@ public:
     CBoardDrawer drawer;
     // Tracks the popup menu and returns the chosen id (wxID_NONE for none); tests replace it.
     std::function<int(wxMenu& menu)> trackPopup;
+
+protected:
+    // The drawer follows the engine the moment the view is attached to another one (before the
+    // old one is freed), never at paint time.
+    void OnSourceChanged() override;
 
 private:
     GoEditor* Editor() const;

@@ -1,6 +1,7 @@
 #include "viewer/ui/board_view.h"
 
 #include <filesystem>
+#include <functional>
 
 #include <gtest/gtest.h>
 #include <wx/uiaction.h>
@@ -250,6 +251,37 @@ TEST_F(BoardViewApp, ClicksOnARealRecordGoThroughTheHitTest)
     EXPECT_TRUE(theEditor->modified);
     EXPECT_EQ(theEditor->undoIndex, undoBefore + 1);
     EXPECT_EQ(theEditor->lastMove, (BoardPoint{3, 15}));
+}
+
+// New and Open replace the engine; a pointer move before the next paint must meet the new one (the
+// old one is freed by then: a sanitizer run reports any read of it).
+TEST_F(BoardViewApp, ThePointerRightAfterNewOrOpenMeetsTheEngineShown)
+{
+    ASSERT_TRUE(Start({}));
+    ShowAndPaint();
+    const std::string game = Record("game.sgf", ui_test::kGame);
+    const struct {
+        const char* what;
+        std::function<bool()> replace;
+        bool replaced;
+    } steps[] = {
+        {"New", [] { return theDoc->OnNewDocument(); }, true},
+        {"New again", [] { return theDoc->OnNewDocument(); }, true},
+        {"Open", [&] { return theDoc->OnOpenDocument(std::filesystem::path(game).wstring()); }, true},
+        {"Open that fails",
+         [&] { return theDoc->OnOpenDocument(std::filesystem::path(temp / "missing.sgf").wstring()); }, false},
+    };
+    for (const auto& step : steps) {
+        SCOPED_TRACE(step.what);
+        const GoEditor* before = theEditor;
+        EXPECT_EQ(step.replace(), step.replaced);
+        EXPECT_EQ(theEditor != before, step.replaced);
+        EXPECT_EQ(theBoardView->drawer.editor, theEditor);
+        Mouse(wxEVT_MOTION, Centre(3, 15));
+        EXPECT_EQ(Frame()->GetPaneText(CMainFrame::kPaneCoord), L"D4");
+        Mouse(wxEVT_MOTION, Centre(15, 3));
+        EXPECT_EQ(Frame()->GetPaneText(CMainFrame::kPaneCoord), L"Q16");
+    }
 }
 
 TEST_F(BoardViewApp, TheLastPaintShowsEveryStoneAndTheFocus)

@@ -69,11 +69,13 @@ struct AppTest : ShellEnvironment {
     // The profile of the store file as written.
     std::wstring StoredString(const wchar_t* section, const wchar_t* entry)
     {
+        RunPendingWrites();
         platform::SettingsStore file(temp / "config/brisvane/registry.reg");
         return platform::AppProfile(L"Brisvane", L"Valdrin", file).GetString(section, entry, L"<none>");
     }
     int StoredInt(const wchar_t* section, const wchar_t* entry)
     {
+        RunPendingWrites();
         platform::SettingsStore file(temp / "config/brisvane/registry.reg");
         return platform::AppProfile(L"Brisvane", L"Valdrin", file).GetInt(section, entry, -12345);
     }

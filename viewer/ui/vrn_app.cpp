@@ -1,6 +1,7 @@
 #include "viewer/ui/vrn_app.h"
 
 #include <algorithm>
+#include <functional>
 
 #include <wx/filename.h>
 #include <wx/printdlg.h>
@@ -8,6 +9,7 @@
 #include <wx/utils.h>
 
 #include "platform/file_system.h"
+#include "platform/settings_store.h"
 #include "platform/sound_port.h"
 #include "platform/utf_convert.h"
 #include "viewer/model/go_editor.h"
@@ -112,6 +114,17 @@ bool CVrnApp::InitInstance(const std::vector<std::wstring>& args)
         wxEvtHandler::AddFilter(&iconFilter_);
         iconFilterAdded_ = true;
     }
+    // Saves killed half-way leave their temporary files in the folders the program writes to.
+    const std::string storeFile = platform::SettingsStore::User().FilePath();
+    platform::RemoveLeftoverTemporaryFiles(platform::ProgramFolder());
+    platform::RemoveLeftoverTemporaryFiles(storeFile.substr(0, storeFile.find_last_of('/') + 1));
+    // Settings changed during one turn of the event loop are written together, once.
+    platform::SettingsStore::User().SetWriteScheduler([](std::function<void()> write) {
+        if (wxTheApp)
+            wxTheApp->CallAfter(std::move(write));
+        else
+            write();
+    });
 
     SetRegistryKey(kValdrinCompany, kValdrinApplication);
     LoadStdProfileSettings(4);
@@ -198,6 +211,8 @@ int CVrnApp::ExitInstance()
     Options::Global().Save();
     DestroyBranchTip();
     SaveStdProfileSettings();
+    // No event loop turns any more: what is still waiting is written now.
+    platform::SettingsStore::User().SetWriteScheduler({});
     return 0;
 }
 

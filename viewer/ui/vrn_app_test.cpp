@@ -1,5 +1,7 @@
 #include "viewer/ui/vrn_app.h"
 
+#include <chrono>
+#include <filesystem>
 #include <unistd.h>
 
 #include <random>
@@ -92,6 +94,25 @@ TEST_F(AppTest, RecordArgumentOpensItWritableAtItsFirstNode)
     EXPECT_GE(StoredInt(L"Performance", L"CVrnApp::InitInstance"), 0);
     EXPECT_EQ(StoredString(L"Recent File List", L"File1"), Wide(path));
     EXPECT_EQ(StoredString(L"Recent File List", L"File2"), L"<none>");
+}
+
+TEST_F(AppTest, StartUpRemovesTemporaryFilesOfKilledSaves)
+{
+    const std::string storeFolder = temp / "config/brisvane/";
+    std::filesystem::create_directories(storeFolder);
+    const std::string leftovers[] = {installDir + "/.brisvane-save.valdrinopt.xml.Ab12Cd",
+                                     storeFolder + ".brisvane-save.registry.reg.Ef34Gh"};
+    const std::string recent = installDir + "/.brisvane-save.valdrinopt.xml.Ij56Kl";
+    for (const auto& file : leftovers) {
+        ui_test::WriteBytes(file, "half a save");
+        std::filesystem::last_write_time(file, std::filesystem::file_time_type::clock::now() - std::chrono::minutes(5));
+    }
+    ui_test::WriteBytes(recent, "a save still running");
+    ASSERT_TRUE(Start({}));
+    for (const auto& file : leftovers)
+        EXPECT_FALSE(std::filesystem::exists(file)) << file;
+    EXPECT_TRUE(std::filesystem::exists(recent));
+    Stop();
 }
 
 TEST_F(AppTest, TryPlayOpensTheHandedOverRecordWithoutAPath)

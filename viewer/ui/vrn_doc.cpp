@@ -125,16 +125,14 @@ bool CVrnDoc::NewRecord(bool allowTryPlayFile)
         return OnOpenDocument(TempSgfPath()) || theEditor != nullptr;
     }
 
-    if (theEditor) {
-        GoEditor* old = theEditor;
-        LeaveModesOf(old);
-        theEditor = nullptr;
-        delete old;
-    }
+    // Every view follows the new engine before the old one is freed, so none is left pointing at it.
+    GoEditor* old = theEditor;
+    LeaveModesOf(old);
     GoEditor* editor = CreateEditor();
-    theEditor = editor;
     editor->readOnly = false;
     AttachSinks(editor);
+    theEditor = editor;
+    delete old;
     editor->NewGame(vsGnuGo);
     return true;
 }

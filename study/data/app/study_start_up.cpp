@@ -153,6 +153,9 @@ void CloseStudyData()
 
 void StartStudyData()
 {
+    // Saves killed half-way leave their temporary files in the folders the Helper writes to.
+    platform::RemoveLeftoverTemporaryFiles(StudyProgramFolder());
+    platform::RemoveLeftoverTemporaryFiles(CustomSettingsPath(""));
     ReadLanguageAtStartUp();
     LoadLanguageModule();
     LoadStartUpDictionary();

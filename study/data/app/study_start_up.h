@@ -45,7 +45,8 @@ void OpenStudyData();
 // changed and empties them. The eye shapes, the pattern libraries and the dictionary stay.
 void CloseStudyData();
 
-// Every start-up step above, then the eye shapes and the knowledge patterns, in order.
+// Every start-up step above, then the eye shapes and the knowledge patterns, in order; first the
+// temporary files that killed saves left in P and in R + "custom\" are removed.
 void StartStudyData();
 
 void FreeBoardModule();

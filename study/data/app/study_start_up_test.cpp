@@ -170,6 +170,23 @@ TEST_F(StudyStartUpTest, FirstStartSeedsTheCustomFolderOnce)
     EXPECT_DOUBLE_EQ(theStudySettings.GFPPer, 0.98);
 }
 
+TEST_F(StudyStartUpTest, TemporaryFilesOfKilledSavesAreRemoved)
+{
+    fs::create_directories(Custom(""));
+    const fs::path leftovers[] = {Custom(".brisvane-save.GoCustom.dat.Ab12Cd"),
+                                  program / ".brisvane-save.helper.ini.Ef34Gh"};
+    for (const auto& file : leftovers) {
+        test_support::WriteFileBytes(file, "half a save");
+        fs::last_write_time(file, fs::file_time_type::clock::now() - std::chrono::minutes(5));
+    }
+    const fs::path running = Custom(".brisvane-save.lang.ini.Ij56Kl");
+    test_support::WriteFileBytes(running, "a save still running");
+    StartStudyData();
+    for (const auto& file : leftovers)
+        EXPECT_FALSE(fs::exists(file)) << file;
+    EXPECT_TRUE(fs::exists(running));
+}
+
 TEST_F(StudyStartUpTest, WithoutSeedsEveryKeyTakesItsDefault)
 {
     for (const char* name : {"lang.ini", "rule.ini", "helper.ini"})

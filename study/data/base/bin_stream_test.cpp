@@ -13,29 +13,116 @@
 #include "study/data/base/test_folder.h"
 
 // Counts the largest allocation made while armed, to show that damaged counts allocate nothing big.
-// The replacements pair malloc with free; GCC cannot see that once it inlines them.
+// Every form of operator new and delete is replaced, so no block ever goes from one allocator to
+// another (a sanitizer's allocator would report it); they pair malloc with free, which GCC cannot
+// see once it inlines them.
 #pragma GCC diagnostic ignored "-Wmismatched-new-delete"
 namespace {
 std::atomic<bool> gCountAllocations{false};
 std::atomic<std::size_t> gLargestAllocation{0};
-} // namespace
 
-void* operator new(std::size_t size)
+void* CountedAllocation(std::size_t size, std::size_t alignment = alignof(std::max_align_t)) noexcept
 {
     if (gCountAllocations.load(std::memory_order_relaxed)) {
         std::size_t largest = gLargestAllocation.load();
         while (size > largest && !gLargestAllocation.compare_exchange_weak(largest, size)) {
         }
     }
-    if (void* block = std::malloc(size ? size : 1))
+    if (size == 0)
+        size = 1;
+    if (alignment <= alignof(std::max_align_t))
+        return std::malloc(size);
+    // aligned_alloc wants a multiple of the alignment.
+    if (size > std::numeric_limits<std::size_t>::max() - alignment)
+        return nullptr;
+    return std::aligned_alloc(alignment, (size + alignment - 1) / alignment * alignment);
+}
+
+void* CountedOrThrow(std::size_t size, std::size_t alignment = alignof(std::max_align_t))
+{
+    if (void* block = CountedAllocation(size, alignment))
         return block;
     throw std::bad_alloc();
+}
+} // namespace
+
+void* operator new(std::size_t size)
+{
+    return CountedOrThrow(size);
+}
+void* operator new[](std::size_t size)
+{
+    return CountedOrThrow(size);
+}
+void* operator new(std::size_t size, std::align_val_t alignment)
+{
+    return CountedOrThrow(size, static_cast<std::size_t>(alignment));
+}
+void* operator new[](std::size_t size, std::align_val_t alignment)
+{
+    return CountedOrThrow(size, static_cast<std::size_t>(alignment));
+}
+void* operator new(std::size_t size, const std::nothrow_t&) noexcept
+{
+    return CountedAllocation(size);
+}
+void* operator new[](std::size_t size, const std::nothrow_t&) noexcept
+{
+    return CountedAllocation(size);
+}
+void* operator new(std::size_t size, std::align_val_t alignment, const std::nothrow_t&) noexcept
+{
+    return CountedAllocation(size, static_cast<std::size_t>(alignment));
+}
+void* operator new[](std::size_t size, std::align_val_t alignment, const std::nothrow_t&) noexcept
+{
+    return CountedAllocation(size, static_cast<std::size_t>(alignment));
 }
 void operator delete(void* block) noexcept
 {
     std::free(block);
 }
+void operator delete[](void* block) noexcept
+{
+    std::free(block);
+}
 void operator delete(void* block, std::size_t) noexcept
+{
+    std::free(block);
+}
+void operator delete[](void* block, std::size_t) noexcept
+{
+    std::free(block);
+}
+void operator delete(void* block, std::align_val_t) noexcept
+{
+    std::free(block);
+}
+void operator delete[](void* block, std::align_val_t) noexcept
+{
+    std::free(block);
+}
+void operator delete(void* block, std::size_t, std::align_val_t) noexcept
+{
+    std::free(block);
+}
+void operator delete[](void* block, std::size_t, std::align_val_t) noexcept
+{
+    std::free(block);
+}
+void operator delete(void* block, const std::nothrow_t&) noexcept
+{
+    std::free(block);
+}
+void operator delete[](void* block, const std::nothrow_t&) noexcept
+{
+    std::free(block);
+}
+void operator delete(void* block, std::align_val_t, const std::nothrow_t&) noexcept
+{
+    std::free(block);
+}
+void operator delete[](void* block, std::align_val_t, const std::nothrow_t&) noexcept
 {
     std::free(block);
 }

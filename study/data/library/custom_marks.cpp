@@ -5,6 +5,9 @@
 #include <cstring>
 #include <memory>
 
+#include <fcntl.h>
+#include <unistd.h>
+
 #include "platform/file_system.h"
 #include "study/data/base/log_file.h"
 #include "study/data/base/program_paths.h"
@@ -62,9 +65,13 @@ int CGoCustom::Load(const std::string& filePath)
 {
     Clear();
     path = filePath;
-    std::unique_ptr<std::FILE, FileCloser> file(std::fopen(platform::NativePath(filePath).c_str(), "rb"));
-    if (!file)
+    const int fd = platform::OpenRegularFile(filePath, O_RDONLY);
+    std::unique_ptr<std::FILE, FileCloser> file(fd < 0 ? nullptr : ::fdopen(fd, "rb"));
+    if (!file) {
+        if (fd >= 0)
+            ::close(fd);
         return 0;
+    }
 
     auto damaged = [this] {
         Clear();

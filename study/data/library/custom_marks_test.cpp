@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include "tests/support/fifo_guard.h"
 #include "tests/support/file_size_cap.h"
 
 #include <csignal>
@@ -136,6 +137,13 @@ TEST_F(CustomMarksTest, LoadAcceptsGoodFilesAndRefusesDamagedOnes)
         EXPECT_EQ(marks.SaveIfDirty(), c.result) << c.name;
         EXPECT_EQ(folder.Get("GoCustom.dat"), c.bytes) << c.name;
     }
+
+    // A FIFO in its place is refused at once, not waited on.
+    const std::string fifo = folder / "fifo.dat";
+    ASSERT_TRUE(test_support::MakeFifo(fifo));
+    int loaded = 1;
+    EXPECT_TRUE(test_support::ReturnsWithoutAWriter(fifo, [&] { loaded = CGoCustom().Load(fifo); }));
+    EXPECT_EQ(loaded, 0);
 }
 
 using test_support::FileSizeCap;

@@ -60,25 +60,27 @@ TEST_F(EyeDatabaseTest, LoadsShapesAndRelationsInOrder)
 
     const std::vector<EyeRecord>& records = eyes.Eyes();
     ASSERT_EQ(records.size(), 2u);
+    // Packed fields are compared by copy: a reference to one may be misaligned.
+    const auto Copy = [](auto field) { return field; };
     const EyeRecord& first = records[0];
     EXPECT_EQ(std::string(first.mp, 9), "XX.OO.X.X");
-    EXPECT_EQ(first.ID, 4);
-    EXPECT_EQ(first.BuildedFathers, INT_MAX);
-    EXPECT_EQ(first.BuildedSons, INT_MIN);
-    EXPECT_EQ(first.EyeType, 12);
-    EXPECT_EQ(first.NextMove1, -1);
-    EXPECT_EQ(first.NextMove2, 360);
-    EXPECT_EQ(first.NextMove3, 0);
+    EXPECT_EQ(Copy(first.ID), 4);
+    EXPECT_EQ(Copy(first.BuildedFathers), INT_MAX);
+    EXPECT_EQ(Copy(first.BuildedSons), INT_MIN);
+    EXPECT_EQ(Copy(first.EyeType), 12);
+    EXPECT_EQ(Copy(first.NextMove1), -1);
+    EXPECT_EQ(Copy(first.NextMove2), 360);
+    EXPECT_EQ(Copy(first.NextMove3), 0);
     const EyeRecord& second = records[1];
     EXPECT_EQ(std::string(second.mp, 9), "\xCE\xA7\xC6\xE5X.O.X");
-    EXPECT_EQ(second.ID, 30);
-    EXPECT_EQ(second.BuildedFathers, 1);
-    EXPECT_EQ(second.BuildedSons, 2);
-    EXPECT_EQ(second.EyeType, 3);
-    EXPECT_EQ(second.NextMove1, 4);
-    EXPECT_EQ(second.NextMove2, 5);
-    EXPECT_EQ(second.NextMove3, 6);
-    EXPECT_EQ(second.NextMove4, 7);
+    EXPECT_EQ(Copy(second.ID), 30);
+    EXPECT_EQ(Copy(second.BuildedFathers), 1);
+    EXPECT_EQ(Copy(second.BuildedSons), 2);
+    EXPECT_EQ(Copy(second.EyeType), 3);
+    EXPECT_EQ(Copy(second.NextMove1), 4);
+    EXPECT_EQ(Copy(second.NextMove2), 5);
+    EXPECT_EQ(Copy(second.NextMove3), 6);
+    EXPECT_EQ(Copy(second.NextMove4), 7);
 
     std::vector<std::pair<int, int>> pairs;
     for (const EyeRelation& r : eyes.Relations())

@@ -386,6 +386,112 @@ TEST_F(GameLibraryTest, UserSqlRunsWhereItCannotWrite)
     EXPECT_EQ(library.QueryRows(GameQuery::BySql("SELECT * FROM GoFile"), rows), 0);
 }
 
+// Statements that load code, write files or change anything are refused before they reach the
+// driver, however they are dressed; typed or read from a block file alike.
+TEST_F(GameLibraryTest, UserSqlOnlyReads)
+{
+    FillPlayerGames();
+    const std::string marker = folder / "extension-ran";
+    const std::string copy = folder / "copy.db";
+    const std::string other = folder / "other.db";
+    ASSERT_EQ(::setenv("SQL_PROBE_MARKER", marker.c_str(), 1), 0);
+    const std::string probe = SQL_PROBE_EXTENSION;
+    const std::string refused[] = {
+        "SELECT load_extension('" + probe + "')",
+        "SELECT * FROM GoFile WHERE ID=load_extension('" + probe + "')",
+        "SELECT LOAD_EXTENSION /* any case */ ('" + probe + "')",
+        "VACUUM INTO '" + copy + "'",
+        "ATTACH '" + other + "' AS o",
+        "PRAGMA writable_schema=1",
+        "PRAGMA journal_mode=DELETE",
+        "CREATE TEMP TABLE t(x)",
+        "CREATE TEMP VIEW v AS SELECT * FROM GoFile",
+        "SELECT blob_export(x'00', '" + copy + "')",
+        "SELECT * FROM GoFile; CREATE TEMP TABLE t(x)",
+        "SELECT * FROM GoFile;VACUUM INTO '" + copy + "'",
+        "SELECT * FROM GoFile -- nothing more\n; ATTACH '" + other + "' AS o",
+        "SELECT * FROM GoFile /* ; */ ; /* hidden */ VACUUM INTO '" + copy + "'",
+        "/* SELECT */ VACUUM INTO '" + copy + "'",
+        "-- SELECT\nPRAGMA writable_schema=1",
+        "DELETE FROM GoFile",
+        "BEGIN",
+        " ",
+        // A block file holds what follows a NUL byte too (a typed query ends there).
+        std::string("SELECT * FROM GoFile WHERE 0\0; VACUUM INTO '", 44) + copy + "'",
+    };
+    ASSERT_TRUE(std::filesystem::create_directories(folder / "block/grp"));
+    for (const auto& sql : refused) {
+        folder.Put("block/grp/probe.sql", sql);
+        std::vector<GameQuery> queries = {GameQuery::ByBlock("grp", "probe.sql")};
+        if (sql.find('\0') == std::string::npos)
+            queries.push_back(GameQuery::BySql(sql));
+        for (const auto& query : queries) {
+            readOnly.SetLastError({});
+            CGoFileRowList rows;
+            EXPECT_EQ(library.QueryRows(query, rows), 0) << sql;
+            EXPECT_EQ(rows.GetCount(), 0) << sql;
+            EXPECT_EQ(readOnly.GetLastError().rfind("Refused on the read-only connection: ", 0), 0)
+                << sql << "\n"
+                << readOnly.GetLastError();
+        }
+    }
+    EXPECT_FALSE(std::filesystem::exists(marker)) << "the extension was loaded";
+    EXPECT_FALSE(std::filesystem::exists(copy));
+    EXPECT_FALSE(std::filesystem::exists(other));
+    EXPECT_EQ(SqliteValue(path, "SELECT count(*) FROM GoFile"), "8");
+
+    // Ordinary searches still run, comments included.
+    const struct {
+        std::string sql;
+        std::vector<int> ids;
+    } reading[] = {
+        {"SELECT * FROM GoFile WHERE Black LIKE 'cho%' ORDER BY GameDate DESC", {7, 3, 1, 5}},
+        {"SELECT * FROM GoFile WHERE White LIKE '*Meien' ORDER BY ID", {8}},
+        {"/* mine */ SELECT * FROM GoFile WHERE ID IN (SELECT ID FROM GoFile WHERE AppType=2) -- done", {6}},
+        {"WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i+1 FROM n WHERE i<3) "
+         "SELECT * FROM GoFile WHERE ID IN n ORDER BY upper(Black), ID",
+         {1, 3, 2}},
+    };
+    for (const auto& c : reading) {
+        CGoFileRowList rows;
+        EXPECT_EQ(library.QueryRows(GameQuery::BySql(c.sql), rows), 1) << c.sql;
+        EXPECT_EQ(Ids(rows), c.ids) << c.sql;
+        ExpectNoSqlError(c.sql);
+    }
+    ::unsetenv("SQL_PROBE_MARKER");
+}
+
+// Whatever reaches a read-only SQLite connection of this process, the driver's included, it loads
+// no code there and attaches no file, even with extension loading switched on.
+TEST(ReadOnlyConnectionGuard, RefusesCodeAndFilesOnAnyReadOnlyConnection)
+{
+    TestFolder folder;
+    const std::string path = folder / "plain.db";
+    ASSERT_TRUE(RunSqlite(path, "CREATE TABLE a(x); INSERT INTO a VALUES(1);"));
+    const std::string marker = folder / "extension-ran";
+    ASSERT_EQ(::setenv("SQL_PROBE_MARKER", marker.c_str(), 1), 0);
+    CDatabase readOnly;
+    ASSERT_EQ(MdbOpenReadOnly(path, readOnly), 1) << readOnly.GetLastError(); // puts the guard in place
+
+    sqlite3* db = nullptr;
+    ASSERT_EQ(sqlite3_open_v2(path.c_str(), &db, SQLITE_OPEN_READONLY, nullptr), SQLITE_OK);
+    sqlite3_enable_load_extension(db, 1);
+    const std::string statements[] = {
+        std::string("SELECT load_extension('") + SQL_PROBE_EXTENSION + "')",
+        "ATTACH '" + folder / "other.db" + "' AS o",
+        "VACUUM INTO '" + folder / "copy.db" + "'",
+        "CREATE TEMP TABLE t(x)",
+    };
+    for (const auto& sql : statements)
+        EXPECT_NE(sqlite3_exec(db, sql.c_str(), nullptr, nullptr, nullptr), SQLITE_OK) << sql;
+    EXPECT_EQ(sqlite3_exec(db, "SELECT * FROM a", nullptr, nullptr, nullptr), SQLITE_OK) << sqlite3_errmsg(db);
+    sqlite3_close(db);
+    EXPECT_FALSE(std::filesystem::exists(marker));
+    EXPECT_FALSE(std::filesystem::exists(folder / "other.db"));
+    EXPECT_FALSE(std::filesystem::exists(folder / "copy.db"));
+    ::unsetenv("SQL_PROBE_MARKER");
+}
+
 TEST_F(GameLibraryTest, CategoryBlocksStayInTheBlockFolder)
 {
     FillPlayerGames();
@@ -599,7 +705,7 @@ TEST_F(GameLibraryTest, ListsAndPlayers)
         EXPECT_EQ(library.QueryPlayers("SELECT * FROM Player ORDER BY ID", c.letter, found), 1) << c.letter;
         std::vector<int> foundIds;
         for (const auto& p : found)
-            foundIds.push_back(p.ID);
+            foundIds.push_back(std::int32_t{p.ID}); // a copy: the packed field may be misaligned
         EXPECT_EQ(foundIds, c.ids) << c.letter;
     }
     EXPECT_EQ(library.QueryPlayers("SELECT * FROM Player WHERE ID>100", 0, found), 0);

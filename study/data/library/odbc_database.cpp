@@ -5,6 +5,7 @@
 #include "platform/text_toolkit.h"
 #include "study/data/base/log_file.h"
 #include "study/data/library/sql_dialect.h"
+#include "study/data/library/sql_read_gate.h"
 
 #include <sql.h>
 #include <sqlext.h>
@@ -119,8 +120,20 @@ int OpenWith(const std::string& path, CDatabase& db, bool readOnly)
             db.SetLastError("The database path cannot stand in a connection string: " + path);
             return 0;
         }
-        const std::string database = readOnly ? UriPath(path) : platform::NativePath(path).string();
-        return db.OpenEx(BuildConnectString(database), readOnly) ? 1 : 0;
+        if (!readOnly)
+            return db.OpenEx(BuildConnectString(platform::NativePath(path).string()), false) ? 1 : 0;
+        GuardReadOnlySqliteConnections();
+        if (!db.OpenEx(BuildConnectString(UriPath(path)), true))
+            return 0;
+        auto gate = std::make_unique<SqlReadGate>();
+        std::string error;
+        if (!gate->Open(path, error)) {
+            db.Close();
+            db.SetLastError(error);
+            return 0;
+        }
+        db.SetReadGate(std::move(gate));
+        return 1;
     } catch (...) {
         db.Close();
         return -1;
@@ -133,6 +146,22 @@ int OpenWith(const std::string& path, CDatabase& db, bool readOnly)
 // CDatabase
 
 CDatabase::CDatabase() = default;
+
+void CDatabase::SetReadGate(std::unique_ptr<SqlReadGate> gate)
+{
+    gate_ = std::move(gate);
+}
+
+bool CDatabase::Admits(std::string_view sql)
+{
+    if (!readOnly_)
+        return true;
+    if (!gate_) {
+        lastError_ = "Refused on the read-only connection: nothing checks its statements";
+        return false;
+    }
+    return gate_->Admits(sql, lastError_);
+}
 
 CDatabase::~CDatabase()
 {
@@ -183,6 +212,7 @@ void CDatabase::Close()
         dbc_ = nullptr;
     }
     readOnly_ = false;
+    gate_.reset();
 }
 
 bool CDatabase::ExecuteSQL(std::string_view sql)
@@ -198,6 +228,10 @@ bool CDatabase::ExecuteSQL(std::string_view sql)
         return false;
     }
     const std::string statement = SqlToSqliteDialect(sql);
+    if (!Admits(statement)) {
+        SQLFreeHandle(SQL_HANDLE_STMT, stmt);
+        return false;
+    }
     const SQLRETURN r = SQLExecDirect(stmt, reinterpret_cast<SQLCHAR*>(const_cast<char*>(statement.c_str())),
                                       static_cast<SQLINTEGER>(statement.size()));
     // An UPDATE or DELETE that matches no row answers SQL_NO_DATA: it still ran.
@@ -226,6 +260,9 @@ bool CRecordset::Open(std::string_view sql)
         return false;
     }
     sql_ = SqlToSqliteDialect(sql);
+    database_->lastError_.clear();
+    if (!database_->Admits(sql_))
+        return false;
     return Execute();
 }
 

@@ -6,6 +6,7 @@
 #include <cstdint>
 #include <functional>
 #include <initializer_list>
+#include <memory>
 #include <optional>
 #include <set>
 #include <string>
@@ -15,6 +16,7 @@
 #include "platform/text_format.h"
 
 class CRecordset;
+class SqlReadGate;
 
 // One connection. "Open" means it holds a connection handle.
 class CDatabase {
@@ -31,6 +33,8 @@ public:
     bool IsOpen() const { return dbc_ != nullptr; }
     // Opened on a connection that cannot write.
     bool IsReadOnly() const { return readOnly_; }
+    // A read-only connection runs only what the gate admits; without a gate it runs nothing.
+    void SetReadGate(std::unique_ptr<SqlReadGate> gate);
 
     // Runs one statement after the dialect step; a statement that touches no row succeeds.
     bool ExecuteSQL(std::string_view sql);
@@ -44,10 +48,13 @@ public:
 
 private:
     friend class CRecordset;
+    bool Admits(std::string_view sql);
+
     void* dbc_ = nullptr;
     bool readOnly_ = false;
     std::string lastError_;
     std::set<CRecordset*> recordsets_;
+    std::unique_ptr<SqlReadGate> gate_;
 };
 
 // A query over an open database, read row by row from the first to the last.
@@ -110,7 +117,8 @@ std::string GetMdbConnectTemplate();
 // driver refuses (a missing file included; it is never created) or the path cannot stand in a
 // connection string, -1 on an unexpected failure.
 int MdbOpen(const std::string& path, CDatabase& db);
-// The same on a connection that cannot write, for SQL the user types.
+// The same on a connection that cannot write, for SQL the user types: each statement must be one
+// that SQLite itself finds only reads, and the connection loads no code and writes no file.
 int MdbOpenReadOnly(const std::string& path, CDatabase& db);
 
 // Doubles every single quote so that the text can stand between single quotes.

@@ -245,7 +245,7 @@ TEST_F(OdbcDatabaseTest, UserSqlRunsOnAConnectionThatCannotWrite)
     EXPECT_TRUE(readOnly.IsReadOnly());
 
     EXPECT_EQ(SqlExecute(readOnly, "DELETE FROM GoFile"), 0);
-    EXPECT_NE(readOnly.GetLastError().find("readonly"), std::string::npos) << readOnly.GetLastError();
+    EXPECT_NE(readOnly.GetLastError().find("read-only"), std::string::npos) << readOnly.GetLastError();
     CRecordset rs(&readOnly);
     EXPECT_EQ(SqlOpenRecordset(rs, "DELETE FROM GoFile"), 0);
     EXPECT_FALSE(readOnly.GetLastError().empty());

@@ -169,7 +169,7 @@ TEST(PositionLibraryBuilderTest, MirroredGamesShareTheirPositionsAndMapTheirMove
     EXPECT_EQ(stat.moves[0]->move, Point("pd"));
     EXPECT_EQ(stat.moves[0]->games.size(), 2u);
     EXPECT_EQ(stat.moves[1]->move, Point("dd"));
-    EXPECT_EQ(stat.moves[1]->games[0].gameId, 2);
+    EXPECT_EQ(std::int32_t{stat.moves[1]->games[0].gameId}, 2);
 
     // After dd (game 2's orientation) white's answers of both games are one move, shown at pp.
     CBoard board(19, 19);
@@ -379,7 +379,7 @@ TEST(PositionLibraryBuilderTest, TheProfessionalGamesAreAllFoundWithTheirMoves)
         EXPECT_EQ(stat.moves[i]->move, expected[i].point) << i;
         std::vector<int> read;
         for (const GameRef& ref : stat.moves[i]->games)
-            read.push_back(ref.gameId);
+            read.push_back(std::int32_t{ref.gameId}); // a copy: the packed field may be misaligned
         EXPECT_EQ(read, expected[i].ids) << i;
     }
 }

@@ -15,9 +15,16 @@ bool ReadRefs(CBinReader& reader, std::vector<GameRef>& refs, int count)
     if constexpr (std::endian::native == std::endian::little) {
         return reader.Read(count * static_cast<int>(sizeof(GameRef)), refs.data());
     } else {
+        // Packed fields are written by copy: a reference to one may be misaligned.
         for (GameRef& ref : refs) {
-            if (!reader.ReadInt(ref.gameId) || !reader.ReadInt(ref.nodeId) || !reader.ReadByte(ref.flag))
+            std::int32_t gameId = 0;
+            std::int32_t nodeId = 0;
+            std::uint8_t flag = 0;
+            if (!reader.ReadInt(gameId) || !reader.ReadInt(nodeId) || !reader.ReadByte(flag))
                 return false;
+            ref.gameId = gameId;
+            ref.nodeId = nodeId;
+            ref.flag = flag;
         }
         return true;
     }
@@ -96,25 +103,27 @@ int CNextMoveStat::CountResults(const CGoFileRowList& rows, int side, int& total
     std::size_t cursor = 0;
     std::int32_t previous = INT32_MIN;
     for (const GameRef& ref : games) {
-        if (!rows.IsTable() || ref.gameId < previous || ref.gameId < 0 || ref.gameId >= rows.GetSize()) {
-            count(rows.GetAt(ref.gameId));
+        // A copy: the packed field may be misaligned, and lower_bound takes its value by reference.
+        const std::int32_t gameId = ref.gameId;
+        if (!rows.IsTable() || gameId < previous || gameId < 0 || gameId >= rows.GetSize()) {
+            count(rows.GetAt(gameId));
             continue;
         }
-        previous = ref.gameId;
+        previous = gameId;
         std::size_t step = 1;
         std::size_t low = cursor;
         std::size_t high = cursor;
-        while (high < table.size() && table[high]->ID < ref.gameId) {
+        while (high < table.size() && table[high]->ID < gameId) {
             low = high + 1;
             high = std::min(table.size(), high + step);
             step *= 2;
         }
         const auto found =
             std::lower_bound(table.begin() + static_cast<std::ptrdiff_t>(low),
-                             table.begin() + static_cast<std::ptrdiff_t>(std::min(high + 1, table.size())), ref.gameId,
+                             table.begin() + static_cast<std::ptrdiff_t>(std::min(high + 1, table.size())), gameId,
                              [](const auto& row, int id) { return row->ID < id; });
         cursor = static_cast<std::size_t>(found - table.begin());
-        count(found != table.end() && (*found)->ID == ref.gameId ? found->get() : nullptr);
+        count(found != table.end() && (*found)->ID == gameId ? found->get() : nullptr);
     }
     return 1;
 }

@@ -87,12 +87,12 @@ TEST(PositionStatTest, ReadsTheStoredBlockInFileOrder)
     EXPECT_EQ(stat.id, 42);
     EXPECT_EQ(Points(stat), (std::vector<int>{72, -1, 300}));
     ASSERT_EQ(stat.moves[0]->games.size(), 2u);
-    EXPECT_EQ(stat.moves[0]->games[0].gameId, 7);
-    EXPECT_EQ(stat.moves[0]->games[0].nodeId, 3);
+    EXPECT_EQ(std::int32_t{stat.moves[0]->games[0].gameId}, 7);
+    EXPECT_EQ(std::int32_t{stat.moves[0]->games[0].nodeId}, 3);
     EXPECT_EQ(stat.moves[0]->games[0].flag, 1);
-    EXPECT_EQ(stat.moves[0]->games[1].gameId, -5);
+    EXPECT_EQ(std::int32_t{stat.moves[0]->games[1].gameId}, -5);
     EXPECT_TRUE(stat.moves[1]->games.empty());
-    EXPECT_EQ(stat.moves[2]->games[0].gameId, 123456);
+    EXPECT_EQ(std::int32_t{stat.moves[2]->games[0].gameId}, 123456);
     EXPECT_EQ(stat.TotalGames(), 3);
 
     // What Write makes is what the files hold.
@@ -210,7 +210,7 @@ TEST(PositionStatTest, FindsAGameRefWhateverItsFlag)
     copy.Assign(move);
     EXPECT_EQ(copy.move, move.move);
     ASSERT_EQ(copy.games.size(), 2u);
-    EXPECT_EQ(copy.games[1].nodeId, 5);
+    EXPECT_EQ(std::int32_t{copy.games[1].nodeId}, 5);
     copy.Clear();
     EXPECT_EQ(copy.move, -1);
     EXPECT_TRUE(copy.games.empty());
@@ -230,8 +230,8 @@ TEST_F(StatStoreTest, ARecordWrittenReadsBackAndIdsWithoutSlotsReadNothing)
     ASSERT_EQ(store.ReadStat(999999, read), 1);
     EXPECT_EQ(read.id, 999999);
     EXPECT_EQ(Points(read), (std::vector<int>{72, 60}));
-    EXPECT_EQ(read.moves[1]->games[2].gameId, 502);
-    EXPECT_EQ(read.moves[0]->games[24].nodeId, 34);
+    EXPECT_EQ(std::int32_t{read.moves[1]->games[2].gameId}, 502);
+    EXPECT_EQ(std::int32_t{read.moves[0]->games[24].nodeId}, 34);
     CPositionStat atSlot;
     ASSERT_EQ(store.ReadStatAt(slot, atSlot), 1);
     EXPECT_EQ(atSlot.TotalGames(), 28);

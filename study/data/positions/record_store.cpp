@@ -121,7 +121,7 @@ int CRecordStore::Create(std::string_view path, int slotCount)
         slotCount = 1;
     if (std::int64_t{kHeaderSize} + std::int64_t{kSlotSize} * slotCount > INT32_MAX)
         return 0;
-    fd = ::open(platform::NativePath(path).c_str(), O_RDWR | O_CREAT | O_TRUNC | O_CLOEXEC, 0666);
+    fd = platform::OpenRegularFile(path, O_RDWR | O_CREAT | O_TRUNC, 0666);
     if (fd < 0)
         return 0;
 
@@ -161,7 +161,7 @@ int CRecordStore::OpenLocked(std::string_view path, int mode)
 {
     CloseLocked();
     ++changeCount;
-    fd = ::open(platform::NativePath(path).c_str(), (mode == 1 ? O_RDWR : O_RDONLY) | O_CLOEXEC);
+    fd = platform::OpenRegularFile(path, mode == 1 ? O_RDWR : O_RDONLY);
     if (fd < 0)
         return 0;
     struct stat status {};

@@ -5,11 +5,18 @@
 #include <climits>
 #include <cstring>
 #include <filesystem>
+#include <functional>
 #include <string>
 #include <vector>
 
 #include "study/data/base/bin_stream.h"
+#include "study/data/base/id_list_file.h"
 #include "study/data/base/test_folder.h"
+#include "study/data/base/text_utils.h"
+#include "study/data/record/game_record.h"
+#include "study/data/record/gib_reader.h"
+#include "study/data/record/sgf_game_record.h"
+#include "tests/support/fifo_guard.h"
 
 namespace {
 
@@ -139,6 +146,49 @@ TEST(RecordStoreLayout, OpenRefusesDamagedHeaders)
     // Bytes after the NUL of the magic are not compared.
     EXPECT_EQ(store.Open(folder.Put("tail.dat", std::string("SIF\0xyzxyz", 10) + good.substr(10)), 0), 1);
     EXPECT_EQ(store.SlotCount(), 2);
+}
+
+// A FIFO (or a device) named where a store or a record is expected is refused at once instead of
+// waiting for a writer that never comes.
+TEST(RecordStoreLayout, StoresAndRecordsRefuseAFifoAtOnce)
+{
+    TestFolder folder;
+    const std::string fifo = folder / "fifo";
+    ASSERT_TRUE(test_support::MakeFifo(fifo));
+    const struct {
+        const char* what;
+        std::function<bool()> read; // true when the reader reported success
+    } cases[] = {
+        {"store for reading", [&] { return CRecordStore().Open(fifo, 0) != 0; }},
+        {"store for writing", [&] { return CRecordStore().Open(fifo, 1) != 0; }},
+        {"new store", [&] { return CRecordStore().Create(fifo, 4) != 0; }},
+        {"SGG record", [&] { return CGameRecord().LoadSgg(fifo); }},
+        {"SGF record",
+         [&] {
+             CGameRecord record;
+             return LoadSgfGameRecord(fifo, record);
+         }},
+        {"GIB record", [&] { return CGibReader().ReadFile(fifo); }},
+        {"block SQL",
+         [&] {
+             std::string text;
+             return ReadTextFile(fifo, text) != 0;
+         }},
+        {"block ID list",
+         [&] {
+             std::vector<int> ids;
+             return ReadIdListFile(fifo, ids) != 0 && !ids.empty();
+         }},
+        {"SGG device", [] { return CGameRecord().LoadSgg("/dev/zero"); }},
+    };
+    for (const auto& c : cases) {
+        bool ok = true;
+        EXPECT_TRUE(test_support::ReturnsWithoutAWriter(fifo, [&] { ok = c.read(); })) << c.what;
+        EXPECT_FALSE(ok) << c.what;
+    }
+    struct stat st {};
+    ASSERT_EQ(::stat(fifo.c_str(), &st), 0);
+    EXPECT_TRUE(S_ISFIFO(st.st_mode)); // and it is left as it was
 }
 
 TEST(RecordStoreSlots, OutOfRangeIdsAndEmptySlots)

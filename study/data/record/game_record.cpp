@@ -65,7 +65,12 @@ bool CGameRecord::ReadSggFromMemory(CMemReader& reader, int position)
         Clear();
         return false;
     }
-    Nodes.RebuildPositions(CBoardSize(Info.EffectiveBoardWidth(), Info.EffectiveBoardHeight()));
+    const CBoardSize size(Info.EffectiveBoardWidth(), Info.EffectiveBoardHeight());
+    if (static_cast<std::size_t>(Nodes.Count()) > kMaxPositionBytes / static_cast<std::size_t>(size.PointCount())) {
+        Clear();
+        return false;
+    }
+    Nodes.RebuildPositions(size);
     return true;
 }
 

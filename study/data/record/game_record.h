@@ -13,11 +13,15 @@ public:
     static constexpr int kHeaderSize = 18;
     // SGG files larger than this are not read: no game record comes near it.
     static constexpr std::uint64_t kMaxSggFileSize = 32u << 20;
+    // Every node keeps its whole position: a record whose positions would need more bytes than
+    // this (nodes * points) is refused, whichever format it comes from.
+    static constexpr std::size_t kMaxPositionBytes = 256u << 20;
 
     void Clear();
 
     // Every loader leaves an empty record on failure. Records with a board above 52 points a side,
-    // or whose child links form a cycle, are refused.
+    // with more positions than kMaxPositionBytes holds, or whose child links form a cycle, are
+    // refused.
     bool LoadSgg(const std::string& path);
     // Writes through a temporary file and a rename: on failure the old file is untouched.
     bool SaveSgg(const std::string& path) const;

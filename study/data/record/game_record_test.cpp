@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include "tests/support/child_memory.h"
 #include "tests/support/file_size_cap.h"
 
 #include <chrono>
@@ -536,6 +537,45 @@ TEST(GameRecordTest, DeepMainLineOnAnOrdinaryThread)
 }
 
 using test_support::FileSizeCap;
+
+// The worst files under the SGG cap: the most nodes the file holds (bare nodes, each a position of
+// its own) on the largest board, and on 19 x 19 the most nodes whose positions are allowed. Loading either stays within
+// a gigabyte; a record with more positions than allowed is refused before they are built.
+TEST(GameRecordTest, TheWorstFilesUnderTheCapLoadInBoundedMemory)
+{
+    if (test_support::kSanitized)
+        GTEST_SKIP() << "sanitizers multiply the memory every allocation takes";
+    TestFolder folder;
+    const int mostAt19 = static_cast<int>(CGameRecord::kMaxPositionBytes / (19 * 19));
+    const struct {
+        int side;
+        int nodes; // 0: as many as the file cap takes
+        bool loads;
+    } cases[] = {{52, 0, false}, {19, mostAt19, true}, {19, mostAt19 + 1, false}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::to_string(c.side) + " x " + std::to_string(c.side) + ", nodes " + std::to_string(c.nodes));
+        const std::string path = folder / "worst.sgg";
+        // Made in a child, so this process's heap stays small for the child that loads it.
+        const auto made = test_support::MeasureInChild([&] {
+            CGameRecord record;
+            record.Info.BoardWidth = static_cast<std::int16_t>(c.side);
+            record.Info.BoardHeight = static_cast<std::int16_t>(c.side);
+            const int perNode = 42; // the bytes of a bare node, as measured from the writer
+            const int count = c.nodes > 0 ? c.nodes : static_cast<int>((CGameRecord::kMaxSggFileSize - 4096) / perNode);
+            for (int i = 0; i < count; ++i) {
+                auto node = std::make_unique<CGameNode>();
+                record.Nodes.Add(node);
+            }
+            return record.SaveSgg(path);
+        });
+        ASSERT_TRUE(made && made->succeeded);
+        ASSERT_LE(platform::FileSize(path).value_or(0), CGameRecord::kMaxSggFileSize);
+        const auto loaded = test_support::MeasureInChild([&] { return CGameRecord().LoadSgg(path); });
+        ASSERT_TRUE(loaded.has_value());
+        EXPECT_EQ(loaded->succeeded, c.loads);
+        EXPECT_LT(loaded->peakKilobytes, 1L << 20) << loaded->peakKilobytes / 1024 << " MB";
+    }
+}
 
 TEST(GameRecordTest, FailedSaveLeavesTheOldFileAlone)
 {

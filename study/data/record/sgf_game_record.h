@@ -30,4 +30,4 @@ int SgfResultType(const CSgfNode& root);
 int SgfResultTypeOfText(std::string_view text);
 
 // Refused when a record's positions would need more bytes than this (nodes * points).
-inline constexpr std::size_t kMaxSgfPositionBytes = 256u << 20;
+inline constexpr std::size_t kMaxSgfPositionBytes = CGameRecord::kMaxPositionBytes;

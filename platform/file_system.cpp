@@ -14,6 +14,7 @@
 #include <fcntl.h>
 #include <limits.h>
 #include <mutex>
+#include <sys/mman.h>
 #include <sys/stat.h>
 #include <sys/types.h>
 #include <unistd.h>
@@ -228,6 +229,15 @@ std::optional<std::uint64_t> FileSize(std::string_view path)
     if (::stat(Normalise(path).c_str(), &st) != 0 || S_ISDIR(st.st_mode))
         return std::nullopt;
     return static_cast<std::uint64_t>(st.st_size);
+}
+
+std::optional<FileStamp> GetFileStamp(std::string_view path)
+{
+    struct stat st {};
+    if (::stat(Normalise(path).c_str(), &st) != 0 || S_ISDIR(st.st_mode))
+        return std::nullopt;
+    return FileStamp{static_cast<std::uint64_t>(st.st_size),
+                     static_cast<std::int64_t>(st.st_mtim.tv_sec) * 1000000000 + st.st_mtim.tv_nsec};
 }
 
 bool CreateFolders(std::string_view path)
@@ -501,6 +511,37 @@ bool WriteFileAtomically(std::string_view path, std::string_view bytes)
 {
     AtomicFileWriter writer;
     return writer.Open(path) && writer.Write(bytes) && writer.Commit();
+}
+
+MappedFile::~MappedFile()
+{
+    Close();
+}
+
+bool MappedFile::Open(std::string_view path)
+{
+    Close();
+    const int fd = ::open(Normalise(path).c_str(), O_RDONLY | O_CLOEXEC);
+    if (fd < 0)
+        return false;
+    struct stat st {};
+    if (::fstat(fd, &st) == 0 && S_ISREG(st.st_mode) && st.st_size > 0) {
+        void* mapped = ::mmap(nullptr, static_cast<std::size_t>(st.st_size), PROT_READ, MAP_PRIVATE, fd, 0);
+        if (mapped != MAP_FAILED) {
+            data_ = static_cast<std::uint8_t*>(mapped);
+            size_ = static_cast<std::size_t>(st.st_size);
+        }
+    }
+    ::close(fd); // the mapping stays valid without the descriptor
+    return data_ != nullptr;
+}
+
+void MappedFile::Close()
+{
+    if (data_)
+        ::munmap(data_, size_);
+    data_ = nullptr;
+    size_ = 0;
 }
 
 } // namespace platform

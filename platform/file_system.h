@@ -34,6 +34,13 @@ bool CanReadFile(std::string_view path);
 bool IsSymbolicLink(std::string_view path);
 bool FolderExists(std::string_view path);
 std::optional<std::uint64_t> FileSize(std::string_view path);
+// A file's size and modification time (nanoseconds): a file that is written again gets a new stamp.
+struct FileStamp {
+    std::uint64_t size = 0;
+    std::int64_t modified = 0;
+    friend bool operator==(const FileStamp&, const FileStamp&) = default;
+};
+std::optional<FileStamp> GetFileStamp(std::string_view path);
 bool CreateFolders(std::string_view path); // with parents; true when it exists afterwards
 bool DeleteFile(std::string_view path);
 bool RenameFile(std::string_view from, std::string_view to); // replaces `to`
@@ -116,6 +123,24 @@ private:
     std::string temp_;
     std::string folder_;
     std::string buffer_;
+};
+
+// A whole file mapped read-only; empty (no data) when it cannot be opened or mapped, or is empty.
+class MappedFile {
+public:
+    MappedFile() = default;
+    ~MappedFile();
+    MappedFile(const MappedFile&) = delete;
+    MappedFile& operator=(const MappedFile&) = delete;
+
+    bool Open(std::string_view path);
+    void Close();
+    const std::uint8_t* Data() const { return data_; }
+    std::size_t Size() const { return size_; }
+
+private:
+    std::uint8_t* data_ = nullptr;
+    std::size_t size_ = 0;
 };
 
 } // namespace platform

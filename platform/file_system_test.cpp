@@ -180,6 +180,34 @@ TEST_F(FileSystemTest, OnlyRegularFilesAreRead)
     ::close(fd);
 }
 
+TEST_F(FileSystemTest, StampsChangeWithTheFileAndMappingsShowItsBytes)
+{
+    Put("data", std::string("ab\0cd", 5));
+    const auto stamp = GetFileStamp(dir_ + "data");
+    ASSERT_TRUE(stamp);
+    EXPECT_EQ(stamp->size, 5u);
+    EXPECT_EQ(GetFileStamp(dir_ + "data"), stamp);
+    EXPECT_EQ(GetFileStamp(dir_ + "missing"), std::nullopt);
+    EXPECT_EQ(GetFileStamp(dir_), std::nullopt);
+    // A file written again with as many bytes gets a new time.
+    struct timespec times[2] = {{0, UTIME_OMIT}, {1000, 5}};
+    ASSERT_EQ(::utimensat(AT_FDCWD, (dir_ + "data").c_str(), times, 0), 0);
+    const auto touched = GetFileStamp(dir_ + "data");
+    ASSERT_TRUE(touched);
+    EXPECT_NE(*touched, *stamp);
+    EXPECT_EQ(touched->modified, 1000000000005);
+
+    MappedFile mapped;
+    ASSERT_TRUE(mapped.Open(dir_ + "data"));
+    ASSERT_EQ(mapped.Size(), 5u);
+    EXPECT_EQ(std::string(reinterpret_cast<const char*>(mapped.Data()), 5), std::string("ab\0cd", 5));
+    Put("empty", "");
+    EXPECT_FALSE(mapped.Open(dir_ + "empty"));
+    EXPECT_EQ(mapped.Data(), nullptr);
+    EXPECT_FALSE(mapped.Open(dir_ + "missing"));
+    EXPECT_FALSE(mapped.Open(dir_));
+}
+
 TEST_F(FileSystemTest, ListFolderIsSortedAndMarksFolders)
 {
     Put("b", "");

@@ -139,36 +139,6 @@ TEST_F(FileSystemTest, ReadWholeFileHonoursTheCap)
     EXPECT_EQ(ReadWholeFile(dir_ + "empty", 0), "");
 }
 
-TEST_F(FileSystemTest, StampsChangeWithTheFileAndMappingsShowItsBytes)
-{
-    Put("data", std::string("ab\0cd", 5));
-    const auto stamp = GetFileStamp(dir_ + "data");
-    ASSERT_TRUE(stamp);
-    EXPECT_EQ(stamp->size, 5u);
-    EXPECT_EQ(GetFileStamp(dir_ + "data"), stamp);
-    EXPECT_EQ(GetFileStamp(dir_ + "missing"), std::nullopt);
-    EXPECT_EQ(GetFileStamp(dir_), std::nullopt);
-    // A file written again with as many bytes gets a new time.
-    struct timespec times[2] = {{0, UTIME_OMIT}, {1000, 5}};
-    ASSERT_EQ(::utimensat(AT_FDCWD, (dir_ + "data").c_str(), times, 0), 0);
-    const auto touched = GetFileStamp(dir_ + "data");
-    ASSERT_TRUE(touched);
-    EXPECT_NE(*touched, *stamp);
-    EXPECT_EQ(touched->modified, 1000000000005);
-
-    MappedFile mapped;
-    ASSERT_TRUE(mapped.Open(dir_ + "data"));
-    ASSERT_EQ(mapped.Size(), 5u);
-    EXPECT_EQ(std::string(reinterpret_cast<const char*>(mapped.Data()), 5), std::string("ab\0cd", 5));
-    Put("empty", "");
-    EXPECT_FALSE(mapped.Open(dir_ + "empty"));
-    EXPECT_EQ(mapped.Data(), nullptr);
-    EXPECT_FALSE(mapped.Open(dir_ + "missing"));
-    EXPECT_FALSE(mapped.Open(dir_));
-    ASSERT_TRUE(test_support::MakeFifo(dir_ + "fifo"));
-    EXPECT_TRUE(test_support::ReturnsWithoutAWriter(dir_ + "fifo", [&] { EXPECT_FALSE(mapped.Open(dir_ + "fifo")); }));
-}
-
 // A FIFO or a device named where a file is expected never blocks the reader: it is refused at once.
 TEST_F(FileSystemTest, OnlyRegularFilesAreRead)
 {
@@ -208,6 +178,36 @@ TEST_F(FileSystemTest, OnlyRegularFilesAreRead)
     ASSERT_GE(fd, 0);
     EXPECT_EQ(::fcntl(fd, F_GETFL) & O_NONBLOCK, 0);
     ::close(fd);
+}
+
+TEST_F(FileSystemTest, StampsChangeWithTheFileAndMappingsShowItsBytes)
+{
+    Put("data", std::string("ab\0cd", 5));
+    const auto stamp = GetFileStamp(dir_ + "data");
+    ASSERT_TRUE(stamp);
+    EXPECT_EQ(stamp->size, 5u);
+    EXPECT_EQ(GetFileStamp(dir_ + "data"), stamp);
+    EXPECT_EQ(GetFileStamp(dir_ + "missing"), std::nullopt);
+    EXPECT_EQ(GetFileStamp(dir_), std::nullopt);
+    // A file written again with as many bytes gets a new time.
+    struct timespec times[2] = {{0, UTIME_OMIT}, {1000, 5}};
+    ASSERT_EQ(::utimensat(AT_FDCWD, (dir_ + "data").c_str(), times, 0), 0);
+    const auto touched = GetFileStamp(dir_ + "data");
+    ASSERT_TRUE(touched);
+    EXPECT_NE(*touched, *stamp);
+    EXPECT_EQ(touched->modified, 1000000000005);
+
+    MappedFile mapped;
+    ASSERT_TRUE(mapped.Open(dir_ + "data"));
+    ASSERT_EQ(mapped.Size(), 5u);
+    EXPECT_EQ(std::string(reinterpret_cast<const char*>(mapped.Data()), 5), std::string("ab\0cd", 5));
+    Put("empty", "");
+    EXPECT_FALSE(mapped.Open(dir_ + "empty"));
+    EXPECT_EQ(mapped.Data(), nullptr);
+    EXPECT_FALSE(mapped.Open(dir_ + "missing"));
+    EXPECT_FALSE(mapped.Open(dir_));
+    ASSERT_TRUE(test_support::MakeFifo(dir_ + "fifo"));
+    EXPECT_TRUE(test_support::ReturnsWithoutAWriter(dir_ + "fifo", [&] { EXPECT_FALSE(mapped.Open(dir_ + "fifo")); }));
 }
 
 TEST_F(FileSystemTest, ListFolderIsSortedAndMarksFolders)

@@ -521,11 +521,11 @@ MappedFile::~MappedFile()
 bool MappedFile::Open(std::string_view path)
 {
     Close();
-    const int fd = ::open(Normalise(path).c_str(), O_RDONLY | O_CLOEXEC);
+    const int fd = OpenRegularFile(path, O_RDONLY);
     if (fd < 0)
         return false;
     struct stat st {};
-    if (::fstat(fd, &st) == 0 && S_ISREG(st.st_mode) && st.st_size > 0) {
+    if (::fstat(fd, &st) == 0 && st.st_size > 0) {
         void* mapped = ::mmap(nullptr, static_cast<std::size_t>(st.st_size), PROT_READ, MAP_PRIVATE, fd, 0);
         if (mapped != MAP_FAILED) {
             data_ = static_cast<std::uint8_t*>(mapped);

@@ -206,6 +206,8 @@ TEST_F(FileSystemTest, StampsChangeWithTheFileAndMappingsShowItsBytes)
     EXPECT_EQ(mapped.Data(), nullptr);
     EXPECT_FALSE(mapped.Open(dir_ + "missing"));
     EXPECT_FALSE(mapped.Open(dir_));
+    ASSERT_TRUE(test_support::MakeFifo(dir_ + "fifo"));
+    EXPECT_TRUE(test_support::ReturnsWithoutAWriter(dir_ + "fifo", [&] { EXPECT_FALSE(mapped.Open(dir_ + "fifo")); }));
 }
 
 TEST_F(FileSystemTest, ListFolderIsSortedAndMarksFolders)

@@ -22,7 +22,8 @@ class FtpServer {
 public:
     FtpServer(const std::string& home, const std::string& password, int stopAfterFiles = 0)
     {
-        std::vector<std::string> argv{"python3",
+        // Debian's interpreter: the server module is Debian's package.
+        std::vector<std::string> argv{"/usr/bin/python3",
                                       (fs::path(__FILE__).parent_path() / "testdata" / "ftp_server.py").string(), home,
                                       kUser, password};
         if (stopAfterFiles > 0)
@@ -38,11 +39,22 @@ public:
             line += *bytes;
         }
         port = std::atoi(line.c_str());
+        if (port <= 0) {
+            // Why the server did not start, for the failure message.
+            while (const auto bytes =
+                       child.Read(platform::ChildProcess::Stream::Error, 4096, std::chrono::milliseconds(500))) {
+                if (bytes->empty())
+                    break;
+                error += *bytes;
+            }
+        }
     }
     ~FtpServer() { child.Terminate(); }
     int Port() const { return port; }
+    const std::string& Error() const { return error; }
 
 private:
+    std::string error;
     platform::ChildProcess child;
     int port = 0;
 };
@@ -117,7 +129,7 @@ TEST_F(FtpUploadTest, TheServerGetsTheMirrorTreeByteForByte)
 {
     fs::create_directories(home.Path() / "data");
     FtpServer server(home.Path().string(), kPassword);
-    ASSERT_GT(server.Port(), 0);
+    ASSERT_GT(server.Port(), 0) << server.Error();
     Settings(server.Port());
     const AdminRun run = Upload();
     ASSERT_EQ(run.exit, 0) << run.err;
@@ -130,7 +142,7 @@ TEST_F(FtpUploadTest, AWrongPasswordSendsNothingAndNamesTheServer)
 {
     fs::create_directories(home.Path() / "data");
     FtpServer server(home.Path().string(), "another-password");
-    ASSERT_GT(server.Port(), 0);
+    ASSERT_GT(server.Port(), 0) << server.Error();
     Settings(server.Port());
     const AdminRun run = Upload();
     EXPECT_NE(run.exit, 0);
@@ -145,7 +157,7 @@ TEST_F(FtpUploadTest, AServerGoneHalfWayNeverGetsTheVersionFile)
     fs::create_directories(home.Path() / "data");
     // Ends after every file but one has arrived: the one left must be ftpindex.ini.
     FtpServer server(home.Path().string(), kPassword, static_cast<int>(mirror.size()) - 1);
-    ASSERT_GT(server.Port(), 0);
+    ASSERT_GT(server.Port(), 0) << server.Error();
     Settings(server.Port());
     const AdminRun run = Upload();
     EXPECT_NE(run.exit, 0);
@@ -160,7 +172,7 @@ TEST_F(FtpUploadTest, ANetrcOthersMayReadOrAMissingServerIsRefusedBeforeConnecti
 {
     fs::create_directories(home.Path() / "data");
     FtpServer server(home.Path().string(), kPassword);
-    ASSERT_GT(server.Port(), 0);
+    ASSERT_GT(server.Port(), 0) << server.Error();
     Settings(server.Port());
     WriteNetrc(kPassword, 0644);
     AdminRun run = Upload();

@@ -148,8 +148,9 @@ TEST_F(LibraryToolsTest, FixGoFilesRewritesOnlyTheGameWhoseRowChanged)
     ASSERT_TRUE(FixGameFiles(session, nullptr, summary)) << summary;
     EXPECT_NE(summary.find(" 1 game files rewritten"), std::string::npos) << summary;
     for (int id = 1; id <= 596; ++id) {
-        if (id != 42)
+        if (id != 42) {
             EXPECT_EQ(test_support::ReadFileBytes(GamePath(tree, id)), before[static_cast<std::size_t>(id - 1)]) << id;
+        }
     }
     CGameRecord record;
     ASSERT_TRUE(record.LoadSgg(GamePath(tree, 42)));

@@ -1,5 +1,6 @@
 #include "study/data/admin/position_tools.h"
 
+#include <charconv>
 #include <chrono>
 #include <csignal>
 #include <map>
@@ -87,7 +88,9 @@ TEST_F(PositionToolsTest, GfpStatAnlyCountsTheEmptyBoardWithoutTheLocale)
               expected);
     // Two decimals, with a point whatever the locale says.
     const double winper = 100.0 * blackWins / static_cast<double>(opening.size());
-    const double stored = std::stod(Value("SELECT Winper FROM GFPStatAnly WHERE StonesSize=0"), nullptr);
+    const std::string text = Value("SELECT Winper FROM GFPStatAnly WHERE StonesSize=0");
+    double stored = 0;
+    std::from_chars(text.data(), text.data() + text.size(), stored);
     EXPECT_NEAR(stored, winper, 0.006);
     EXPECT_EQ(Value("SELECT Winper = round(Winper, 2) FROM GFPStatAnly WHERE StonesSize=0"), "1");
     EXPECT_EQ(Value("PRAGMA integrity_check"), "ok");
@@ -157,8 +160,9 @@ TEST_F(PositionToolsTest, EachModeRebuildsItsOwnFileAsStagingMadeIt)
         ASSERT_TRUE(RebuildLibraryFile(session, file, nullptr, summary)) << summary;
         EXPECT_TRUE(test_support::ReadFileBytes(tree.Program() + name) == staged[name]);
         for (const auto& [other, otherName] : files) {
-            if (other != file)
+            if (other != file) {
                 EXPECT_FALSE(fs::exists(tree.Program() + otherName)) << otherName;
+            }
         }
     }
 }

@@ -1,4 +1,4 @@
-#!/usr/bin/env python3
+#!/usr/bin/python3
 """A loopback FTP server for the upload's tests (Debian's python3-pyftpdlib):
    ftp_server.py <home> <user> <password> [files before it stops]
 Listens on 127.0.0.1 on a free port, prints that port on a line of its own, and serves the one

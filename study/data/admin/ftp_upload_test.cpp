@@ -1,12 +1,15 @@
 #include "study/data/admin/ftp_upload.h"
 
+#include <atomic>
 #include <chrono>
 #include <map>
+#include <thread>
 
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 
 #include "platform/child_process.h"
+#include "study/data/admin/admin_session.h"
 #include "study/data/admin/admin_test_tree.h"
 #include "tests/support/file_bytes.h"
 
@@ -166,6 +169,35 @@ TEST_F(FtpUploadTest, AServerGoneHalfWayNeverGetsTheVersionFile)
     EXPECT_EQ(files.count("ftpindex.ini.uploading"), 0u);
     EXPECT_GE(files.size(), mirror.size() - 2);
     ExpectNoPassword(run, kPassword);
+}
+
+TEST_F(FtpUploadTest, AStopEndsTheRunWithinASecond)
+{
+    fs::create_directories(home.Path() / "data");
+    // A large first file, so the stop comes while it is on its way.
+    test_support::WriteFileBytes(root / "upload/AAA.zip", std::string(std::size_t{96} << 20, 'z'));
+    FtpServer server(home.Path().string(), kPassword);
+    ASSERT_GT(server.Port(), 0) << server.Error();
+    UploadSettings settings{"ftp://127.0.0.1:" + std::to_string(server.Port()) + "/data/", kUser, root / "netrc"};
+    std::atomic<int> run{1};
+    AdminProgress progress;
+    progress.run = &run;
+    std::chrono::steady_clock::time_point stoppedAt;
+    std::thread stopper([&] {
+        while (progress.current.load() < 0)
+            std::this_thread::sleep_for(std::chrono::milliseconds(1));
+        std::this_thread::sleep_for(std::chrono::milliseconds(50));
+        stoppedAt = std::chrono::steady_clock::now();
+        run = 0;
+    });
+    std::string summary;
+    const bool sent = UploadMirror(root / "upload", settings, &progress, nullptr, summary);
+    const auto ended = std::chrono::steady_clock::now();
+    stopper.join();
+    EXPECT_FALSE(sent);
+    EXPECT_NE(summary.find("stopped"), std::string::npos) << summary;
+    EXPECT_LT(ended - stoppedAt, std::chrono::seconds(1));
+    EXPECT_EQ(ServerFiles().count("ftpindex.ini"), 0u);
 }
 
 TEST_F(FtpUploadTest, ANetrcOthersMayReadOrAMissingServerIsRefusedBeforeConnecting)

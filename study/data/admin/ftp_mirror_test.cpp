@@ -28,6 +28,10 @@ TEST(FtpMirrorTest, TheTreeHoldsEveryDataFileGameAndPatchAsTheUpdateReadsThem)
     fs::create_directories(patches);
     test_support::WriteFileBytes(patches + "GoMDBHisPatch.INI", "[patch0]\r\nPublicDate=20240101\r\n");
     test_support::WriteFileBytes(patches + "patch0_GoMDB.dat", "patch bytes");
+    // A program, a database and a log among the blocks stay unpublished.
+    for (const char* name : {"block/pros/run", "block/pros/copy.mdb", "block/pros/work.log"})
+        test_support::WriteFileBytes(tree.Root() + name, "not data");
+    fs::permissions(tree.Root() + "block/pros/run", fs::perms::owner_exec, fs::perm_options::add);
     CAdminSession session;
     std::string error;
     ASSERT_TRUE(session.Open(tree.Program(), error)) << error;
@@ -60,6 +64,9 @@ TEST(FtpMirrorTest, TheTreeHoldsEveryDataFileGameAndPatchAsTheUpdateReadsThem)
         sawBlock = sawBlock || entry.Name == "block\\translate.ini";
     }
     EXPECT_TRUE(index.Find("bin\\GFPStat.dat"));
+    for (const char* name : {"block\\pros\\run", "block\\pros\\copy.mdb", "block\\pros\\work.log"})
+        EXPECT_FALSE(index.Find(name)) << name;
+    EXPECT_TRUE(index.Find("block\\pros\\rin_kaiho.txt"));
     EXPECT_TRUE(sawTrainingList);
     EXPECT_TRUE(sawBlock);
 

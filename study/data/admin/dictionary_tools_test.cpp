@@ -110,6 +110,13 @@ TEST_F(DictionaryToolsTest, TheEnglishAndBig5CopiesTranslateTheTexts)
     EXPECT_EQ(SqliteValue(big5, "SELECT Rank = " + Hex(rank) + " FROM Player WHERE ID=9001"), "1");
     for (const std::string& db : {english, big5})
         EXPECT_EQ(SqliteValue(db, "PRAGMA integrity_check"), "ok");
+
+    // A row the copy refuses is counted, and the tool says it failed.
+    ASSERT_TRUE(RunSqlite(english, "CREATE TRIGGER refuse BEFORE INSERT ON GoFile WHEN NEW.ID=5 "
+                                   "BEGIN SELECT RAISE(ABORT, 'refused'); END;"));
+    EXPECT_FALSE(WriteTranslatedLibrary(session, false, nullptr, summary));
+    EXPECT_NE(summary.find(", 1 rows failed"), std::string::npos) << summary;
+    EXPECT_EQ(SqliteValue(english, "SELECT count(*) FROM GoFile WHERE ID=9001"), "1");
 }
 
 TEST(CopyTextCutTest, CutsOnlyBetweenCharacters)

@@ -13,6 +13,7 @@
 #include "study/data/admin/admin_session.h"
 #include "study/data/admin/admin_test_tree.h"
 #include "study/data/positions/knowledge_store.h"
+#include "study/data/positions/position_store.h"
 #include "study/data/record/game_node.h"
 #include "tests/support/comma_locale.h"
 #include "tests/support/file_bytes.h"
@@ -159,6 +160,13 @@ TEST_F(PositionToolsTest, EachModeRebuildsItsOwnFileAsStagingMadeIt)
         std::string summary;
         ASSERT_TRUE(RebuildLibraryFile(session, file, nullptr, summary)) << summary;
         EXPECT_TRUE(test_support::ReadFileBytes(tree.Program() + name) == staged[name]);
+        if (file == File::Gfp) {
+            // A running Helper's store moves to the new file.
+            ASSERT_TRUE(theGfpStore.Open(tree.Program() + name, 0));
+            ASSERT_TRUE(RebuildLibraryFile(session, file, nullptr, summary)) << summary;
+            EXPECT_TRUE(theGfpStore.IsOpenOn(tree.Program() + name));
+            theGfpStore.Close();
+        }
         for (const auto& [other, otherName] : files) {
             if (other != file) {
                 EXPECT_FALSE(fs::exists(tree.Program() + otherName)) << otherName;

@@ -1,10 +1,13 @@
 // Painting the board (run under a display, e.g. xvfb-run). Targets: one full paint of a 19 x 19
 // board holding 361 numbered stones into an 800 x 600 memory bitmap under 16 ms; preparing a
-// 4096 x 4096 board picture under 100 ms.
+// 4096 x 4096 board picture under 100 ms, with at most one full-size copy beside the decoded
+// picture (peak_copies counts the decoded picture too: at most 2).
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <filesystem>
+#include <fstream>
 #include <string>
 
 #include <wx/dcmemory.h>
@@ -20,6 +23,17 @@
 #include <FreeImage.h>
 
 namespace {
+
+// A field of /proc/self/status in KiB ("VmRSS", "VmHWM"); -1 when it cannot be read.
+long StatusKiB(const std::string& field)
+{
+    std::ifstream status("/proc/self/status");
+    std::string line;
+    while (std::getline(status, line))
+        if (line.rfind(field + ":", 0) == 0)
+            return std::stol(line.substr(field.size() + 1));
+    return -1;
+}
 
 // wx once for the whole run; false without a display.
 bool StartWx()
@@ -93,8 +107,23 @@ void BM_PrepareLargeBoardPicture(benchmark::State& state)
     drawer.options.boardBitmapPath = platform::utf::Utf8ToWide(file.string());
     drawer.options.boardBrightness = 90;
     wxScreenDC screen;
-    for (auto _ : state)
+    // Memory at the peak of a preparation beyond what the process held before it (the old surface
+    // is let go first), in full-size copies of the decoded picture's 48 MiB.
+    long peak = 0;
+    for (auto _ : state) {
+        state.PauseTiming();
+        drawer.boardSurface.dc.SelectObject(wxNullBitmap);
+        drawer.boardSurface.bitmap = wxNullBitmap;
+        std::ofstream("/proc/self/clear_refs") << "5";
+        const long before = StatusKiB("VmRSS");
+        state.ResumeTiming();
         benchmark::DoNotOptimize(drawer.PrepareBoardBitmap(screen));
+        state.PauseTiming();
+        peak = std::max(peak, StatusKiB("VmHWM") - before);
+        state.ResumeTiming();
+    }
+    constexpr double kPictureKiB = side * side * 3 / 1024.0;
+    state.counters["peak_copies"] = static_cast<double>(peak) / kPictureKiB;
     std::filesystem::remove(file);
 }
 BENCHMARK(BM_PrepareLargeBoardPicture)->Unit(benchmark::kMillisecond);

@@ -37,6 +37,6 @@ void BM_ReplayGame(benchmark::State& state)
         benchmark::DoNotOptimize(board.points.data());
     }
 }
-BENCHMARK(BM_ReplayGame)->Arg(250)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_ReplayGame)->Arg(250)->Arg(300)->Unit(benchmark::kMicrosecond);
 
 } // namespace

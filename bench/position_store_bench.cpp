@@ -4,7 +4,7 @@
 // cap, and each bucket about 89,000 entries: roughly what 100,000 games give.
 //
 // FindWithSymmetry (one bucket read, eight keys, one scan) is measured beside the eight separate
-// exact searches of the plain algorithm. Target: a miss at N = 150 in 5 ms or less, warm.
+// exact searches of the plain algorithm. Target: a miss at N = 150 in 0.1 ms or less, warm.
 // Also: creating an empty position file of 1,000,724 slots (target: under 0.5 s).
 #include <benchmark/benchmark.h>
 

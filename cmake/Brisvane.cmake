@@ -1,11 +1,12 @@
 # brisvane_library(<name> [WX] [DEPS <targets>...] [EXCLUDE <files>...] [FIXTURES <fixtures>...]
-#                   [TIMED_TESTS <gtest filter> TIMEOUT <seconds>])
+#                   [TIMED_TESTS <gtest filter> TIMEOUT <seconds>] [ORACLE_TESTS <gtest filter>])
 # One static library from the folder's *.cpp (tests and EXCLUDE files left out), and one test binary
 # from its *_test.cpp, registered with CTest and labelled headless, or ui for wx libraries. FIXTURES
 # names CTest fixtures (FIXTURES_SETUP of another test) that its tests need first. The tests
-# TIMED_TESTS matches (those that wait on a server or a child, say) carry a CTest time-out.
+# TIMED_TESTS matches (those that wait on a server or a child, say) carry a CTest time-out. The tests
+# ORACLE_TESTS matches compare with an outside program for minutes; they also carry the label oracle.
 function(brisvane_library name)
-  cmake_parse_arguments(ARG "WX" "TIMED_TESTS;TIMEOUT" "DEPS;EXCLUDE;FIXTURES" ${ARGN})
+  cmake_parse_arguments(ARG "WX" "TIMED_TESTS;TIMEOUT;ORACLE_TESTS" "DEPS;EXCLUDE;FIXTURES" ${ARGN})
   file(GLOB sources CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/*.cpp)
   file(GLOB tests CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/*_test.cpp)
   if(tests)
@@ -40,21 +41,37 @@ function(brisvane_library name)
     if(ARG_FIXTURES)
       set(fixtures FIXTURES_REQUIRED "${ARG_FIXTURES}")
     endif()
-    if(ARG_TIMED_TESTS)
+    set(excluded "${ARG_TIMED_TESTS}")
+    if(ARG_ORACLE_TESTS)
+      if(excluded)
+        string(APPEND excluded ":")
+      endif()
+      string(APPEND excluded "${ARG_ORACLE_TESTS}")
+    endif()
+    if(excluded)
       gtest_discover_tests(${name}_test
         WORKING_DIRECTORY ${CMAKE_CURRENT_SOURCE_DIR}
-        TEST_FILTER "-${ARG_TIMED_TESTS}"
+        TEST_FILTER "-${excluded}"
         PROPERTIES LABELS ${label} ${fixtures}
-        DISCOVERY_MODE PRE_TEST)
-      gtest_discover_tests(${name}_test
-        WORKING_DIRECTORY ${CMAKE_CURRENT_SOURCE_DIR}
-        TEST_FILTER "${ARG_TIMED_TESTS}"
-        PROPERTIES LABELS ${label} ${fixtures} TIMEOUT ${ARG_TIMEOUT}
         DISCOVERY_MODE PRE_TEST)
     else()
       gtest_discover_tests(${name}_test
         WORKING_DIRECTORY ${CMAKE_CURRENT_SOURCE_DIR}
         PROPERTIES LABELS ${label} ${fixtures}
+        DISCOVERY_MODE PRE_TEST)
+    endif()
+    if(ARG_TIMED_TESTS)
+      gtest_discover_tests(${name}_test
+        WORKING_DIRECTORY ${CMAKE_CURRENT_SOURCE_DIR}
+        TEST_FILTER "${ARG_TIMED_TESTS}"
+        PROPERTIES LABELS ${label} ${fixtures} TIMEOUT ${ARG_TIMEOUT}
+        DISCOVERY_MODE PRE_TEST)
+    endif()
+    if(ARG_ORACLE_TESTS)
+      gtest_discover_tests(${name}_test
+        WORKING_DIRECTORY ${CMAKE_CURRENT_SOURCE_DIR}
+        TEST_FILTER "${ARG_ORACLE_TESTS}"
+        PROPERTIES LABELS "${label};oracle" ${fixtures} TIMEOUT 1800
         DISCOVERY_MODE PRE_TEST)
     endif()
   endif()

@@ -54,7 +54,10 @@ struct ScriptedUiPort : IUiPort {
     std::vector<FilePrompt> savePrompts;
     std::deque<std::optional<std::wstring>> saveAnswers;
     std::vector<std::wstring> inputPrompts;
+    std::vector<std::wstring> inputInitials;
     std::deque<std::optional<std::wstring>> inputAnswers;
+    std::vector<FilePrompt> folderPrompts;
+    std::deque<std::optional<std::wstring>> folderAnswers;
 
     MessageBoxResult MessageBox(const std::wstring& text, UINT type, UINT promptId) override
     {
@@ -84,13 +87,24 @@ struct ScriptedUiPort : IUiPort {
         saveAnswers.pop_front();
         return answer;
     }
-    std::optional<std::wstring> InputText(const std::wstring& prompt, const std::wstring&) override
+    std::optional<std::wstring> InputText(const std::wstring& prompt, const std::wstring& initial) override
     {
         inputPrompts.push_back(prompt);
+        inputInitials.push_back(initial);
         if (inputAnswers.empty())
             return std::nullopt;
         auto answer = inputAnswers.front();
         inputAnswers.pop_front();
+        return answer;
+    }
+
+    std::optional<std::wstring> PromptFolder(const FilePrompt& prompt) override
+    {
+        folderPrompts.push_back(prompt);
+        if (folderAnswers.empty())
+            return std::nullopt;
+        auto answer = folderAnswers.front();
+        folderAnswers.pop_front();
         return answer;
     }
 

@@ -33,36 +33,29 @@ bool CPicture::Load(const std::wstring& path)
 {
     Free();
     PrepareImageLibrary();
-    const std::string utf8 = platform::utf::WideToUtf8(path);
-    std::optional<std::string> bytes = platform::ReadWholeFile(utf8, kMaxPictureFileBytes);
-    if (!bytes)
+    // The library reads the file itself: a large picture is not held twice while it decodes.
+    // Empty or special files (their size is 0) and files above the cap are not read.
+    const std::string native = platform::NativePath(path).string();
+    const std::optional<std::uint64_t> size = platform::FileSize(native);
+    if (!size || *size == 0 || *size > kMaxPictureFileBytes)
         return false;
-    const auto length = static_cast<DWORD>(bytes->size());
-
-    FIMEMORY* memory = FreeImage_OpenMemory(reinterpret_cast<BYTE*>(bytes->data()), length);
-    if (memory) {
-        FREE_IMAGE_FORMAT fif = FreeImage_GetFileTypeFromMemory(memory, 0);
-        if (fif == FIF_UNKNOWN)
-            fif = FreeImage_GetFIFFromFilename(platform::NativePath(path).string().c_str());
-        bool acceptable = fif != FIF_UNKNOWN && FreeImage_FIFSupportsReading(fif);
-        // Faults inside the library cannot be caught here, so the size is checked from the header
-        // first where the format can read it alone.
-        if (acceptable && FreeImage_FIFSupportsNoPixels(fif)) {
-            FreeImage_SeekMemory(memory, 0, SEEK_SET);
-            FIBITMAP* header = FreeImage_LoadFromMemory(fif, memory, FIF_LOAD_NOPIXELS);
-            const long long pixels =
-                header ? static_cast<long long>(FreeImage_GetWidth(header)) * FreeImage_GetHeight(header) : 0;
-            if (header)
-                FreeImage_Unload(header);
-            acceptable = pixels > 0 && pixels <= kMaxPicturePixels;
-        }
-        if (acceptable) {
-            FreeImage_SeekMemory(memory, 0, SEEK_SET);
-            pictureBitmap = FreeImage_LoadFromMemory(fif, memory, 0);
-        }
-        FreeImage_CloseMemory(memory);
+    FREE_IMAGE_FORMAT fif = FreeImage_GetFileType(native.c_str(), 0);
+    if (fif == FIF_UNKNOWN)
+        fif = FreeImage_GetFIFFromFilename(native.c_str());
+    bool acceptable = fif != FIF_UNKNOWN && FreeImage_FIFSupportsReading(fif);
+    // Faults inside the library cannot be caught here, so the size is checked from the header
+    // first where the format can read it alone.
+    if (acceptable && FreeImage_FIFSupportsNoPixels(fif)) {
+        FIBITMAP* header = FreeImage_Load(fif, native.c_str(), FIF_LOAD_NOPIXELS);
+        const long long pixels =
+            header ? static_cast<long long>(FreeImage_GetWidth(header)) * FreeImage_GetHeight(header) : 0;
+        if (header)
+            FreeImage_Unload(header);
+        acceptable = pixels > 0 && pixels <= kMaxPicturePixels;
     }
-    fileLength = static_cast<int>(length);
+    if (acceptable)
+        pictureBitmap = FreeImage_Load(fif, native.c_str(), 0);
+    fileLength = static_cast<int>(*size);
     UpdateSize();
     return pictureBitmap != nullptr;
 }

@@ -43,6 +43,9 @@ public:
     virtual std::optional<std::wstring> PromptSave(const FilePrompt& prompt) = 0;
     // The typed text; nothing when cancelled.
     virtual std::optional<std::wstring> InputText(const std::wstring& prompt, const std::wstring& initial) = 0;
+    // A folder the user chose (the prompt's title and initial folder); nothing when cancelled. A
+    // port without a folder browser cancels.
+    virtual std::optional<std::wstring> PromptFolder(const FilePrompt& /*prompt*/) { return std::nullopt; }
 };
 
 // The installed port, or the wx dialogs when none is installed.

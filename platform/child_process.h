@@ -46,6 +46,13 @@ private:
     std::optional<int> exitCode_;
 };
 
+// Starts a program that outlives us: its own session, stdin/out/err on /dev/null, no other
+// descriptor of ours. A background thread reaps it, so no zombie stays when it ends first.
+// The child's pid, or -1 when it could not be started.
+int StartDetached(const std::vector<std::string>& argv);
+// The file this process runs from; empty when it cannot be told.
+std::string OwnExecutablePath();
+
 // An executable by name: the name itself when it holds a "/", else the first match on PATH,
 // then in /usr/games. Empty when none is found.
 std::string FindExecutable(const std::string& name);

@@ -6,7 +6,10 @@
 
 #include <csignal>
 #include <cstdlib>
+#include <fcntl.h>
+#include <sstream>
 #include <sys/stat.h>
+#include <thread>
 #include <unistd.h>
 
 #include "tests/support/temp_folder.h"
@@ -200,6 +203,43 @@ TEST_F(ChildProcessTest, FindExecutableSearchesPathThenUsrGames)
 
     ::setenv("PATH", saved.c_str(), 1);
     EXPECT_EQ(FindExecutable(""), "");
+}
+
+TEST_F(ChildProcessTest, DetachedChildHasItsOwnSessionNoDescriptorsOfOursAndIsReaped)
+{
+    const int leaked = ::open("/dev/null", O_RDONLY); // inheritable on purpose
+    ASSERT_GE(leaked, 3);
+    const std::string out = dir_ + "out";
+    // The shell reports its session and its open descriptors, then ends at once.
+    const std::string script = "ps -o sid= -p $$ > '" + out + ".sid'; ls /proc/$$/fd > '" + out + ".fd'";
+    const int pid = StartDetached({"/bin/sh", "-c", script});
+    ::close(leaked);
+    ASSERT_GT(pid, 0);
+
+    // Reaped: the process entry goes away (a zombie would keep /proc/<pid>).
+    const std::string entry = "/proc/" + std::to_string(pid);
+    for (int i = 0; i < 500 && std::filesystem::exists(entry); ++i)
+        std::this_thread::sleep_for(10ms);
+    EXPECT_FALSE(std::filesystem::exists(entry));
+
+    const std::optional<std::string> sid = ReadWholeFile(out + ".sid", 100);
+    const std::optional<std::string> read = ReadWholeFile(out + ".fd", 1000);
+    ASSERT_TRUE(sid && read);
+    const std::string& fds = *read;
+    EXPECT_EQ(std::stoi(*sid), pid);
+    std::vector<std::string> open;
+    std::istringstream lines(fds);
+    for (std::string line; std::getline(lines, line);)
+        open.push_back(line);
+    EXPECT_EQ(std::count(open.begin(), open.end(), std::to_string(leaked)), 0) << fds;
+    EXPECT_LE(open.size(), 4u) << fds; // 0, 1, 2 and the shell's own redirection
+}
+
+TEST_F(ChildProcessTest, DetachedStartOfAMissingProgramFailsAndOwnPathIsKnown)
+{
+    EXPECT_EQ(StartDetached({dir_ + "missing"}), -1);
+    EXPECT_EQ(StartDetached({}), -1);
+    EXPECT_TRUE(std::filesystem::equivalent(OwnExecutablePath(), "/proc/self/exe"));
 }
 
 } // namespace

@@ -14,6 +14,7 @@
 #include <fcntl.h>
 #include <limits.h>
 #include <mutex>
+#include <sys/mman.h>
 #include <sys/stat.h>
 #include <sys/types.h>
 #include <unistd.h>
@@ -230,6 +231,15 @@ std::optional<std::uint64_t> FileSize(std::string_view path)
     return static_cast<std::uint64_t>(st.st_size);
 }
 
+std::optional<FileStamp> GetFileStamp(std::string_view path)
+{
+    struct stat st {};
+    if (::stat(Normalise(path).c_str(), &st) != 0 || S_ISDIR(st.st_mode))
+        return std::nullopt;
+    return FileStamp{static_cast<std::uint64_t>(st.st_size),
+                     static_cast<std::int64_t>(st.st_mtim.tv_sec) * 1000000000 + st.st_mtim.tv_nsec};
+}
+
 bool CreateFolders(std::string_view path)
 {
     std::error_code ec;
@@ -338,6 +348,64 @@ std::vector<FolderEntry> ListFolder(std::string_view path)
     return entries;
 }
 
+namespace {
+
+FileStatus StatusOf(const struct stat& st)
+{
+    FileStatus status;
+    status.isFolder = S_ISDIR(st.st_mode);
+    status.size = static_cast<std::uint64_t>(st.st_size);
+    status.device = static_cast<std::uint64_t>(st.st_dev);
+    status.inode = static_cast<std::uint64_t>(st.st_ino);
+    status.accessTime = static_cast<std::int64_t>(st.st_atime);
+    status.writeTime = static_cast<std::int64_t>(st.st_mtime);
+    status.changeTime = static_cast<std::int64_t>(st.st_ctime);
+    return status;
+}
+
+} // namespace
+
+std::optional<FileStatus> GetFileStatus(std::string_view path)
+{
+    const std::string p = Normalise(path);
+    struct stat st {};
+    if (p.empty() || ::stat(p.c_str(), &st) != 0)
+        return std::nullopt;
+    FileStatus status = StatusOf(st);
+    status.readOnly = ::access(p.c_str(), W_OK) != 0;
+    return status;
+}
+
+std::optional<std::vector<FolderItem>> ReadFolder(std::string_view path)
+{
+    const std::string folder = Normalise(path);
+    DIR* dir = ::opendir(folder.empty() ? "." : folder.c_str());
+    if (!dir)
+        return std::nullopt;
+    const int dfd = ::dirfd(dir);
+    std::vector<FolderItem> items;
+    while (dirent* e = ::readdir(dir)) {
+        if (std::strcmp(e->d_name, ".") == 0 || std::strcmp(e->d_name, "..") == 0)
+            continue;
+        FolderItem item;
+        item.name = e->d_name;
+        struct stat st {};
+        if (::fstatat(dfd, e->d_name, &st, 0) == 0) {
+            item.status = StatusOf(st);
+            item.status.readOnly = ::faccessat(dfd, e->d_name, W_OK, 0) != 0;
+        }
+        items.push_back(std::move(item));
+    }
+    ::closedir(dir);
+    return items;
+}
+
+bool CreateFolder(std::string_view path)
+{
+    const std::string p = Normalise(path);
+    return !p.empty() && ::mkdir(p.c_str(), 0777) == 0;
+}
+
 int RemoveLeftoverTemporaryFiles(std::string_view folder)
 {
     // A name, the ".", and the six characters mkostemp adds.
@@ -443,6 +511,37 @@ bool WriteFileAtomically(std::string_view path, std::string_view bytes)
 {
     AtomicFileWriter writer;
     return writer.Open(path) && writer.Write(bytes) && writer.Commit();
+}
+
+MappedFile::~MappedFile()
+{
+    Close();
+}
+
+bool MappedFile::Open(std::string_view path)
+{
+    Close();
+    const int fd = ::open(Normalise(path).c_str(), O_RDONLY | O_CLOEXEC);
+    if (fd < 0)
+        return false;
+    struct stat st {};
+    if (::fstat(fd, &st) == 0 && S_ISREG(st.st_mode) && st.st_size > 0) {
+        void* mapped = ::mmap(nullptr, static_cast<std::size_t>(st.st_size), PROT_READ, MAP_PRIVATE, fd, 0);
+        if (mapped != MAP_FAILED) {
+            data_ = static_cast<std::uint8_t*>(mapped);
+            size_ = static_cast<std::size_t>(st.st_size);
+        }
+    }
+    ::close(fd); // the mapping stays valid without the descriptor
+    return data_ != nullptr;
+}
+
+void MappedFile::Close()
+{
+    if (data_)
+        ::munmap(data_, size_);
+    data_ = nullptr;
+    size_ = 0;
 }
 
 } // namespace platform

@@ -34,6 +34,13 @@ bool CanReadFile(std::string_view path);
 bool IsSymbolicLink(std::string_view path);
 bool FolderExists(std::string_view path);
 std::optional<std::uint64_t> FileSize(std::string_view path);
+// A file's size and modification time (nanoseconds): a file that is written again gets a new stamp.
+struct FileStamp {
+    std::uint64_t size = 0;
+    std::int64_t modified = 0;
+    friend bool operator==(const FileStamp&, const FileStamp&) = default;
+};
+std::optional<FileStamp> GetFileStamp(std::string_view path);
 bool CreateFolders(std::string_view path); // with parents; true when it exists afterwards
 bool DeleteFile(std::string_view path);
 bool RenameFile(std::string_view from, std::string_view to); // replaces `to`
@@ -53,6 +60,33 @@ struct FolderEntry {
 };
 // The entries of a folder ("." and ".." left out), sorted by name; empty when it cannot be read.
 std::vector<FolderEntry> ListFolder(std::string_view path);
+
+// What stat says of a path, links followed. The device and inode name the file: two paths with the
+// same pair are one file (or one folder), whatever links lead there.
+struct FileStatus {
+    bool isFolder = false;
+    bool readOnly = false; // the user may not write it
+    std::uint64_t size = 0;
+    std::uint64_t device = 0;
+    std::uint64_t inode = 0;
+    std::int64_t accessTime = 0; // seconds since 1970
+    std::int64_t writeTime = 0;
+    std::int64_t changeTime = 0; // of the status: Linux keeps no creation time
+
+    bool SameFileAs(const FileStatus& other) const { return device == other.device && inode == other.inode; }
+};
+// Nothing when the path does not exist (a link to nothing does not either).
+std::optional<FileStatus> GetFileStatus(std::string_view path);
+
+struct FolderItem {
+    std::string name;
+    FileStatus status; // a link to nothing counts as an empty file
+};
+// The entries of a folder in the order the file system gives them ("." and ".." left out), each
+// with its status; nothing when the folder cannot be read.
+std::optional<std::vector<FolderItem>> ReadFolder(std::string_view path);
+// Makes one folder whose parent exists; true when it made it.
+bool CreateFolder(std::string_view path);
 
 // Writes `bytes` to a temporary file in the target's folder, flushes it and renames it over the target.
 // On any failure the old file is untouched and the result is false. The temporary file is named
@@ -89,6 +123,24 @@ private:
     std::string temp_;
     std::string folder_;
     std::string buffer_;
+};
+
+// A whole file mapped read-only; empty (no data) when it cannot be opened or mapped, or is empty.
+class MappedFile {
+public:
+    MappedFile() = default;
+    ~MappedFile();
+    MappedFile(const MappedFile&) = delete;
+    MappedFile& operator=(const MappedFile&) = delete;
+
+    bool Open(std::string_view path);
+    void Close();
+    const std::uint8_t* Data() const { return data_; }
+    std::size_t Size() const { return size_; }
+
+private:
+    std::uint8_t* data_ = nullptr;
+    std::size_t size_ = 0;
 };
 
 } // namespace platform

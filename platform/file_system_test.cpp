@@ -6,6 +6,7 @@
 #include <cstdlib>
 #include <fcntl.h>
 #include <fstream>
+#include <map>
 #include <optional>
 #include <sys/resource.h>
 #include <sys/stat.h>
@@ -179,6 +180,34 @@ TEST_F(FileSystemTest, OnlyRegularFilesAreRead)
     ::close(fd);
 }
 
+TEST_F(FileSystemTest, StampsChangeWithTheFileAndMappingsShowItsBytes)
+{
+    Put("data", std::string("ab\0cd", 5));
+    const auto stamp = GetFileStamp(dir_ + "data");
+    ASSERT_TRUE(stamp);
+    EXPECT_EQ(stamp->size, 5u);
+    EXPECT_EQ(GetFileStamp(dir_ + "data"), stamp);
+    EXPECT_EQ(GetFileStamp(dir_ + "missing"), std::nullopt);
+    EXPECT_EQ(GetFileStamp(dir_), std::nullopt);
+    // A file written again with as many bytes gets a new time.
+    struct timespec times[2] = {{0, UTIME_OMIT}, {1000, 5}};
+    ASSERT_EQ(::utimensat(AT_FDCWD, (dir_ + "data").c_str(), times, 0), 0);
+    const auto touched = GetFileStamp(dir_ + "data");
+    ASSERT_TRUE(touched);
+    EXPECT_NE(*touched, *stamp);
+    EXPECT_EQ(touched->modified, 1000000000005);
+
+    MappedFile mapped;
+    ASSERT_TRUE(mapped.Open(dir_ + "data"));
+    ASSERT_EQ(mapped.Size(), 5u);
+    EXPECT_EQ(std::string(reinterpret_cast<const char*>(mapped.Data()), 5), std::string("ab\0cd", 5));
+    Put("empty", "");
+    EXPECT_FALSE(mapped.Open(dir_ + "empty"));
+    EXPECT_EQ(mapped.Data(), nullptr);
+    EXPECT_FALSE(mapped.Open(dir_ + "missing"));
+    EXPECT_FALSE(mapped.Open(dir_));
+}
+
 TEST_F(FileSystemTest, ListFolderIsSortedAndMarksFolders)
 {
     Put("b", "");
@@ -195,6 +224,48 @@ TEST_F(FileSystemTest, ListFolderIsSortedAndMarksFolders)
         {"A", false}, {"b", false}, {"c.txt", false}, {"link", true}, {"sub", true}};
     EXPECT_EQ(got, want);
     EXPECT_TRUE(ListFolder(dir_ + "nothing").empty());
+}
+
+TEST_F(FileSystemTest, ReadFolderGivesEveryEntryWithTheStatusOfWhatItLeadsTo)
+{
+    Put("a.sgf", "12345");
+    ASSERT_TRUE(CreateFolders(dir_ + "sub"));
+    ASSERT_EQ(::symlink((dir_ + "sub").c_str(), (dir_ + "link").c_str()), 0);
+    ASSERT_EQ(::symlink((dir_ + "gone").c_str(), (dir_ + "dangling").c_str()), 0);
+
+    const std::optional<std::vector<FolderItem>> items = ReadFolder(dir_);
+    ASSERT_TRUE(items);
+    std::map<std::string, FileStatus> byName;
+    for (const FolderItem& item : *items)
+        byName[item.name] = item.status;
+    ASSERT_EQ(byName.size(), 4u);
+    EXPECT_FALSE(byName["a.sgf"].isFolder);
+    EXPECT_EQ(byName["a.sgf"].size, 5u);
+    EXPECT_GT(byName["a.sgf"].writeTime, 0);
+    EXPECT_TRUE(byName["sub"].isFolder);
+    EXPECT_TRUE(byName["link"].isFolder);
+    // A link is the folder it leads to, by device and inode; another folder is not.
+    EXPECT_TRUE(byName["link"].SameFileAs(byName["sub"]));
+    EXPECT_TRUE(GetFileStatus(dir_ + "link")->SameFileAs(*GetFileStatus(dir_ + "sub")));
+    EXPECT_FALSE(GetFileStatus(dir_)->SameFileAs(byName["sub"]));
+    EXPECT_FALSE(byName["dangling"].isFolder);
+    EXPECT_FALSE(GetFileStatus(dir_ + "dangling"));
+
+    EXPECT_FALSE(ReadFolder(dir_ + "nothing"));
+    EXPECT_FALSE(ReadFolder(dir_ + "a.sgf"));
+    EXPECT_TRUE(ReadFolder(dir_ + "sub")->empty());
+}
+
+TEST_F(FileSystemTest, CreateFolderMakesOneLevelOnly)
+{
+    EXPECT_FALSE(CreateFolder(dir_ + "x/y"));
+    EXPECT_TRUE(CreateFolder(dir_ + "x"));
+    EXPECT_FALSE(CreateFolder(dir_ + "x")); // already there
+    EXPECT_TRUE(CreateFolder(dir_ + "x\\y"));
+    EXPECT_TRUE(FolderExists(dir_ + "x/y"));
+    Put("file", "");
+    EXPECT_FALSE(CreateFolder(dir_ + "file"));
+    EXPECT_FALSE(CreateFolder(""));
 }
 
 TEST_F(FileSystemTest, AtomicWriteCreatesAndReplacesLeavingNoTemporaryFiles)

@@ -178,6 +178,14 @@ int CBoardCtrlState::ClearItems()
     return 1;
 }
 
+void CBoardCtrlState::RestoreItems(BoardItems items)
+{
+    labels_ = std::move(items.labels);
+    freeTexts_ = std::move(items.freeTexts);
+    marks_ = std::move(items.marks);
+    frames_ = std::move(items.frames);
+}
+
 void CBoardCtrlState::ClearDisplayItems()
 {
     RemoveDisplayItems(labels_);

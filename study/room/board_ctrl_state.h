@@ -33,8 +33,20 @@ enum class ItemOrigin { Node, Display };
 
 template <typename Item>
 struct ShownItem {
+    bool operator==(const ShownItem&) const = default;
+
     Item item;
     ItemOrigin origin;
+};
+
+// Every item of both origins, as taken out while the count shows its territory marks.
+struct BoardItems {
+    bool operator==(const BoardItems&) const = default;
+
+    std::vector<ShownItem<BoardLabel>> labels;
+    std::vector<ShownItem<BoardFreeText>> freeTexts;
+    std::vector<ShownItem<BoardMark>> marks;
+    std::vector<ShownItem<BoardFrame>> frames;
 };
 
 // The outermost grid lines and the cell size in pixels; all 0 when there is no layout.
@@ -71,6 +83,9 @@ public:
     int GetMarkPoints(int type, std::vector<int>& points) const; // each point once, in list order
     int ClearItems();
     void ClearDisplayItems();
+    BoardItems SaveItems() const { return {labels_, freeTexts_, marks_, frames_}; }
+    // Replaces every item with the saved ones.
+    void RestoreItems(BoardItems items);
 
     // The editing operations act on node items only: display items stay and are not counted.
     int RemoveItemsAt(int point);

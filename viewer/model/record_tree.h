@@ -13,6 +13,7 @@
 
 #include "viewer/model/play_path.h"
 #include "viewer/model/property_table.h"
+#include "viewer/model/record_arena.h"
 
 class SgfReader;
 struct SgfStream;
@@ -51,6 +52,7 @@ public:
 
 class PropValue {
 public:
+    RECORD_ARENA_ALLOCATION
     virtual ~PropValue() = default;
     virtual std::size_t Size() const { return 4; }
     // Rotation by quarter turns clockwise, then flips, on a board of columns x rows.
@@ -127,6 +129,7 @@ public:
 
 class Property {
 public:
+    RECORD_ARENA_ALLOCATION
     // A property of the row with the row's default value.
     explicit Property(int row = PROP_UNKNOWN);
     Property(const Property&) = delete;
@@ -152,6 +155,7 @@ public:
 
 class VNode {
 public:
+    RECORD_ARENA_ALLOCATION
     virtual ~VNode() = default;
     virtual bool IsNode() const = 0;
     virtual bool IsGameTree() const = 0;

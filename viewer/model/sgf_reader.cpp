@@ -379,6 +379,8 @@ bool ReadSgf(GameTree& tree, std::string_view text, bool dbcs, int codePage)
     if ((open + 1 < text.size() && text[open + 1] == '\0') || (open > 0 && text[open - 1] == '\0'))
         return false;
     SgfReader reader(text, dbcs, &tree, codePage);
+    // The record's objects are cut from chunks of this read: few allocations, and they lie together.
+    const RecordArenaScope arena;
     return ParseGameTree(tree, reader);
 }
 

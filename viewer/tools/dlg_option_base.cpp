@@ -2,6 +2,8 @@
 
 #include <wx/button.h>
 #include <wx/checkbox.h>
+#include <wx/clrpicker.h>
+#include <wx/radiobut.h>
 #include <wx/sizer.h>
 #include <wx/statbox.h>
 #include <wx/stattext.h>
@@ -39,6 +41,9 @@ bool CDlgOptionBase::OnCommand(int id)
 
 bool CDlgOptionBase::ApplyNow()
 {
+    // Filling the fields raises their change notifications; half-filled, the page must not apply.
+    if (filling_)
+        return false;
     if (!UpdateData(true))
         return false;
     Apply();
@@ -50,7 +55,9 @@ bool CDlgOptionBase::ApplyNow()
 bool CDlgOptionBase::TransferDataToWindow()
 {
     DataExchange exchange(*this, false);
+    filling_ = true;
     DoDataExchange(exchange);
+    filling_ = false;
     return !exchange.Failed();
 }
 
@@ -108,4 +115,45 @@ wxButton* CDlgOptionBase::MakeBrowseButton(wxWindow* parent, int id)
 {
     return new wxButton(parent, id, wxString(DialogText(GetTemplateId(), id)), wxDefaultPosition, wxDefaultSize,
                         wxBU_EXACTFIT);
+}
+
+wxColourPickerCtrl* CDlgOptionBase::MakeColour(wxWindow* parent, int id)
+{
+    auto* picker = new wxColourPickerCtrl(parent, id);
+    const auto apply = [this](wxColourPickerEvent&) { ApplyNow(); };
+    picker->Bind(wxEVT_COLOURPICKER_CHANGED, apply);
+    picker->Bind(wxEVT_COLOURPICKER_DIALOG_CANCELLED, apply);
+    return picker;
+}
+
+wxRadioButton* CDlgOptionBase::MakeRadio(wxWindow* parent, int id, bool first)
+{
+    return new wxRadioButton(parent, id, wxString(DialogText(GetTemplateId(), id)), wxDefaultPosition, wxDefaultSize,
+                             first ? wxRB_GROUP : 0);
+}
+
+void CDlgOptionBase::ExchangeColour(DataExchange& dx, int id, COLORREF& colour)
+{
+    auto* picker = dynamic_cast<wxColourPickerCtrl*>(FindWindow(id));
+    if (!picker || dx.Failed())
+        return;
+    if (!dx.IsSaving()) {
+        picker->SetColour(wxColour(GetRValue(colour), GetGValue(colour), GetBValue(colour)));
+        return;
+    }
+    const wxColour chosen = picker->GetColour();
+    colour = RGB(chosen.Red(), chosen.Green(), chosen.Blue());
+}
+
+void CDlgOptionBase::ExchangeRadio(DataExchange& dx, int firstId, int secondId, int& index)
+{
+    auto* first = dynamic_cast<wxRadioButton*>(FindWindow(firstId));
+    auto* second = dynamic_cast<wxRadioButton*>(FindWindow(secondId));
+    if (!first || !second || dx.Failed())
+        return;
+    if (!dx.IsSaving()) {
+        (index == 0 ? first : second)->SetValue(true);
+        return;
+    }
+    index = first->GetValue() ? 0 : (second->GetValue() ? 1 : -1);
 }

@@ -5,9 +5,12 @@
 
 #include "desktop/data_exchange.h"
 #include "desktop/window_bases.h"
+#include "platform/win32_types.h"
 
 class wxButton;
 class wxCheckBox;
+class wxColourPickerCtrl;
+class wxRadioButton;
 class wxStaticBoxSizer;
 class wxStaticText;
 class wxTextCtrl;
@@ -27,7 +30,8 @@ public:
 
     // The live-apply step of the pages that show their changes at once: checks the whole page;
     // when that passes, Apply, then the open record's engine tells every view. False, changing
-    // nothing, when a field refused its value (its message has been shown).
+    // nothing, when a field refused its value (its message has been shown) or while the fields are
+    // being filled.
     bool ApplyNow();
 
     bool TransferDataToWindow() override;
@@ -42,6 +46,15 @@ protected:
     // Enter in it reaches the page as OK.
     wxTextCtrl* MakeEdit(wxWindow* parent, int id, int width);
     wxButton* MakeBrowseButton(wxWindow* parent, int id);
+    // A colour button; closing its popup applies the page at once, whether a colour was chosen or not.
+    wxColourPickerCtrl* MakeColour(wxWindow* parent, int id);
+    // A radio button; `first` starts its group.
+    wxRadioButton* MakeRadio(wxWindow* parent, int id, bool first);
+
+    // A colour button's exchange: COLORREF becomes wxColour only at the control.
+    void ExchangeColour(DataExchange& dx, int id, COLORREF& colour);
+    // A pair of radios starting at `firstId`: `index` 0 is the first, 1 the second.
+    void ExchangeRadio(DataExchange& dx, int firstId, int secondId, int& index);
 
     // The Open prompt for a path field: the file must exist, the prompt starts in the folder of the
     // field's text, the filter is the message text `filterTextId`; the chosen path fills the field.
@@ -49,4 +62,7 @@ protected:
     // A path field's check on saving: when `required`, the path must name a file that can be read;
     // otherwise message 60170 with the path, the field takes the focus and the exchange fails.
     void CheckReadableFile(DataExchange& dx, int fieldId, const std::wstring& path, bool required);
+
+private:
+    bool filling_ = false;
 };

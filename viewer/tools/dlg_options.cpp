@@ -14,6 +14,10 @@
 #include "viewer/tools/dlg_option_base.h"
 #include "viewer/tools/dlg_option_edit.h"
 #include "viewer/tools/dlg_option_traverse.h"
+#include "viewer/tools/dlg_option_view.h"
+#include "viewer/tools/dlg_option_view_markers.h"
+#include "viewer/tools/dlg_option_view_other.h"
+#include "viewer/tools/dlg_option_view_stone.h"
 
 namespace {
 
@@ -58,11 +62,9 @@ void DrawEtched(wxDC& dc, const wxRect& strip)
 
 const OptionPageTable& OptionPages()
 {
-    // The view pages (0-3) come with their own classes.
     static const OptionPageTable table = {
-        OptionPageRow{0, nullptr, 174, 60206}, OptionPageRow{1, nullptr, 183, 60226},
-        OptionPageRow{2, nullptr, 184, 60236}, OptionPageRow{3, nullptr, 182, 60207},
-        Row<CDlgOptionTraverse>(4, 60174),     Row<CDlgOptionEdit>(5, 60175),
+        Row<CDlgOptionView>(0, 60206),      Row<CDlgOptionViewStone>(1, 60226), Row<CDlgOptionViewMarkers>(2, 60236),
+        Row<CDlgOptionViewOther>(3, 60207), Row<CDlgOptionTraverse>(4, 60174),  Row<CDlgOptionEdit>(5, 60175),
     };
     return table;
 }

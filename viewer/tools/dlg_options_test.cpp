@@ -6,6 +6,10 @@
 #include "desktop/window_bases.h"
 #include "viewer/model/go_editor.h"
 #include "viewer/model/update_sink.h"
+#include "viewer/tools/dlg_option_view.h"
+#include "viewer/tools/dlg_option_view_markers.h"
+#include "viewer/tools/dlg_option_view_other.h"
+#include "viewer/tools/dlg_option_view_stone.h"
 #include "viewer/tools/options_dialog_test_support.h"
 #include "viewer/ui/shell_globals.h"
 
@@ -223,6 +227,26 @@ TEST_F(OptionsDialogTest, ADialogWithAMissingPageDoesNotOpen)
     CDlgOptions dialog(frame, table);
     EXPECT_EQ(dialog.ShowModal(), -1);
     EXPECT_FALSE(dialog.IsShown());
+}
+
+TEST_F(OptionsDialogTest, TheProgramsOwnPagesOpenTheDialog)
+{
+    table = OptionPages();
+    Options::Global().optionTabIndex = 0;
+    // The shipped board picture lives in the program's folder, which the test does not have.
+    Options::Global().viewOptions.boardBitmap = false;
+    const int result = Run([](CDlgOptions& dialog) {
+        EXPECT_NE(dynamic_cast<CDlgOptionView*>(dialog.GetPage(0)), nullptr);
+        EXPECT_NE(dynamic_cast<CDlgOptionViewStone*>(dialog.GetPage(1)), nullptr);
+        EXPECT_NE(dynamic_cast<CDlgOptionViewMarkers*>(dialog.GetPage(2)), nullptr);
+        EXPECT_NE(dynamic_cast<CDlgOptionViewOther*>(dialog.GetPage(3)), nullptr);
+        for (int page = 0; page < kOptionPageCount; ++page) {
+            dialog.GetTree()->SelectItem(dialog.GetPageItem(page));
+            EXPECT_TRUE(dialog.GetPage(page)->IsShown()) << page;
+        }
+        ui_test::Click(dialog, wxID_CANCEL);
+    });
+    EXPECT_EQ(result, wxID_CANCEL);
 }
 
 } // namespace

@@ -3,6 +3,8 @@
 #include <wx/app.h>
 
 #include "viewer/model/options.h"
+#include "viewer/tools/browse_for_folder.h"
+#include "viewer/tools/dlg_batch.h"
 #include "viewer/tools/dlg_game_info_edit.h"
 #include "viewer/tools/dlg_game_print_setup.h"
 #include "viewer/tools/dlg_save_bmp.h"
@@ -65,6 +67,20 @@ bool WxToolsPort::AskSaveBmp(SaveBmpChoice& choice)
 IScoreDialog* WxToolsPort::CreateScoreDialog(wxWindow* parent)
 {
     return new CDlgScore(parent);
+}
+
+void WxToolsPort::ShowBatch()
+{
+    CDlgBatch dialog(DialogParent());
+    dialog.ShowModal();
+}
+
+std::optional<std::wstring> ValdrinUiPort::PromptFolder(const FilePrompt& prompt)
+{
+    std::wstring folder = BrowseForFolder(DialogParent(), prompt.initialFolder, prompt.title);
+    if (folder.empty())
+        return std::nullopt;
+    return folder;
 }
 
 std::optional<std::wstring> ValdrinUiPort::InputText(const std::wstring& prompt, const std::wstring& initial)

@@ -11,6 +11,7 @@ public:
     bool SetupPrint(PrintOptions& print) override;
     bool AskSaveBmp(SaveBmpChoice& choice) override;
     IScoreDialog* CreateScoreDialog(wxWindow* parent) override;
+    void ShowBatch() override;
 };
 
 // The wx dialogs with the program's texts; the one-line input is CDlgSimpleInput.
@@ -18,6 +19,8 @@ class ValdrinUiPort : public WxUiPort {
 public:
     using WxUiPort::WxUiPort;
     std::optional<std::wstring> InputText(const std::wstring& prompt, const std::wstring& initial) override;
+    // The folder browser over the active window.
+    std::optional<std::wstring> PromptFolder(const FilePrompt& prompt) override;
 };
 
 // CDlgSimpleInput over the active window: the typed text, nothing when cancelled.

@@ -3,6 +3,8 @@
 // prepared board picture.
 #include <algorithm>
 #include <cstdint>
+#include <memory>
+#include <vector>
 
 #include <wx/dcmemory.h>
 #include <wx/dcscreen.h>
@@ -446,6 +448,79 @@ void CBoardDrawer::ReloadOptions()
     }
 }
 
+namespace {
+
+// Rows of a picture as 24-bit RGB shaded by a brightness (0..100), from 24-bit, 32-bit, 16-bit
+// and palette pictures alike.
+class ShadedRows {
+public:
+    ShadedRows(FIBITMAP* picture, unsigned brightness)
+        : source(picture), bpp(FreeImage_GetBPP(picture)),
+          rgb565(bpp == 16 && FreeImage_GetRedMask(picture) == FI16_565_RED_MASK),
+          palette(FreeImage_GetPalette(picture)), width(static_cast<int>(FreeImage_GetWidth(picture))),
+          height(static_cast<int>(FreeImage_GetHeight(picture))), line(static_cast<std::size_t>(width) * 3)
+    {
+        for (unsigned v = 0; v < 256; ++v)
+            shade[v] = static_cast<unsigned char>(std::min(v * brightness / 100, 255u));
+    }
+
+    // Row y from the top into `out` (3 bytes a pixel, RGB); adds its channels to the sums.
+    void Row(int y, unsigned char* out, std::uint64_t (&sums)[3])
+    {
+        BYTE* row = FreeImage_GetScanLine(source, height - 1 - y);
+        const BYTE* bgr = line.data();
+        unsigned step = 3;
+        if (bpp == 24 || bpp == 32) {
+            bgr = row;
+            step = bpp / 8;
+        } else if (bpp == 16) {
+            (rgb565 ? FreeImage_ConvertLine16To24_565 : FreeImage_ConvertLine16To24_555)(line.data(), row, width);
+        } else if (bpp == 8) {
+            FreeImage_ConvertLine8To24(line.data(), row, width, palette);
+        } else if (bpp == 4) {
+            FreeImage_ConvertLine4To24(line.data(), row, width, palette);
+        } else {
+            FreeImage_ConvertLine1To24(line.data(), row, width, palette);
+        }
+        std::uint64_t red = 0, green = 0, blue = 0;
+        for (int x = 0; x < width; ++x, out += 3) {
+            const BYTE* p = bgr + static_cast<std::size_t>(x) * step;
+            out[0] = shade[p[FI_RGBA_RED]];
+            out[1] = shade[p[FI_RGBA_GREEN]];
+            out[2] = shade[p[FI_RGBA_BLUE]];
+            red += out[0];
+            green += out[1];
+            blue += out[2];
+        }
+        sums[0] += red;
+        sums[1] += green;
+        sums[2] += blue;
+    }
+
+    // Pictures these rows can be read from without converting the whole picture first.
+    static bool CanRead(FIBITMAP* picture)
+    {
+        const unsigned bpp = FreeImage_GetBPP(picture);
+        return FreeImage_GetImageType(picture) == FIT_BITMAP &&
+               (bpp == 24 || bpp == 32 || bpp == 16 || FreeImage_GetPalette(picture) != nullptr);
+    }
+
+private:
+    FIBITMAP* source;
+    unsigned bpp;
+    bool rgb565;
+    RGBQUAD* palette;
+    int width;
+    int height;
+    unsigned char shade[256]; // value * brightness / 100, at most 255
+    std::vector<BYTE> line;
+};
+
+// Bytes of the strips the surface is drawn in: small beside a large picture.
+constexpr std::size_t kStripBytes = 1 << 20;
+
+} // namespace
+
 bool CBoardDrawer::PrepareBoardBitmap(wxDC& dc)
 {
     const std::uint32_t start = TickCountMs();
@@ -453,78 +528,74 @@ bool CBoardDrawer::PrepareBoardBitmap(wxDC& dc)
     if (!file.Load(options.boardBitmapPath))
         return false;
 
+    // Kinds of picture without a row conversion (16 bits a channel, floating point) are converted
+    // whole first; the others are read row by row.
     FIBITMAP* source = file.pictureBitmap;
-    FIBITMAP* converted = nullptr;
-    unsigned bpp = FreeImage_GetBPP(source);
-    if (FreeImage_GetImageType(source) != FIT_BITMAP || (bpp != 24 && bpp != 32)) {
-        converted = FreeImage_ConvertTo24Bits(source);
+    std::unique_ptr<FIBITMAP, void (*)(FIBITMAP*)> converted(nullptr, FreeImage_Unload);
+    if (!ShadedRows::CanRead(source)) {
+        converted.reset(FreeImage_ConvertTo24Bits(source));
         if (!converted)
             return false;
-        source = converted;
-        bpp = 24;
+        source = converted.get();
     }
     const int w = static_cast<int>(FreeImage_GetWidth(source));
     const int h = static_cast<int>(FreeImage_GetHeight(source));
+    if (w <= 0 || h <= 0)
+        return false;
     // A small picture is repeated into the surface, so tiling the board takes few copies.
     const int repeatX = w < kMinTileSide ? (kMinTileSide + w - 1) / w : 1;
     const int repeatY = h < kMinTileSide ? (kMinTileSide + h - 1) / h : 1;
-    wxImage image(w * repeatX, h * repeatY, false);
-    if (!image.IsOk()) {
-        if (converted)
-            FreeImage_Unload(converted);
-        return false;
-    }
-
-    // Brightness in 0..100, so no channel can pass 255; sums in 64 bits for large pictures.
-    const unsigned brightness = static_cast<unsigned>(std::clamp(options.boardBrightness, 0, 100));
-    const unsigned step = bpp / 8;
-    const std::size_t stride = static_cast<std::size_t>(image.GetWidth()) * 3;
-    std::uint64_t sumR = 0, sumG = 0, sumB = 0;
-    unsigned char* data = image.GetData();
-    for (int y = 0; y < h; ++y) {
-        const BYTE* row = FreeImage_GetScanLine(source, h - 1 - y);
-        unsigned char* out = data + static_cast<std::size_t>(y) * stride;
-        std::uint64_t rowR = 0, rowG = 0, rowB = 0;
-        for (int x = 0; x < w; ++x) {
-            const BYTE* p = row + static_cast<std::size_t>(x) * step;
-            const unsigned r = std::min(p[FI_RGBA_RED] * brightness / 100, 255u);
-            const unsigned g = std::min(p[FI_RGBA_GREEN] * brightness / 100, 255u);
-            const unsigned b = std::min(p[FI_RGBA_BLUE] * brightness / 100, 255u);
-            out[0] = static_cast<unsigned char>(r);
-            out[1] = static_cast<unsigned char>(g);
-            out[2] = static_cast<unsigned char>(b);
-            out += 3;
-            rowR += r;
-            rowG += g;
-            rowB += b;
-        }
-        sumR += rowR;
-        sumG += rowG;
-        sumB += rowB;
-    }
-    if (converted)
-        FreeImage_Unload(converted);
-    // The repeats of a small picture.
-    const std::size_t pieceBytes = static_cast<std::size_t>(w) * 3;
-    for (int y = 0; y < h * repeatY; ++y) {
-        unsigned char* out = data + static_cast<std::size_t>(y) * stride;
-        if (y >= h)
-            std::copy_n(data + static_cast<std::size_t>(y % h) * stride, pieceBytes, out);
-        for (int k = 1; k < repeatX; ++k)
-            std::copy_n(out, pieceBytes, out + k * pieceBytes);
-    }
-
-    const std::uint64_t count = static_cast<std::uint64_t>(w) * static_cast<std::uint64_t>(h);
-    wxBitmap bitmap(image, dc);
+    const int surfaceWidth = w * repeatX;
+    const int surfaceHeight = h * repeatY;
+    wxBitmap bitmap(surfaceWidth, surfaceHeight, 24);
     if (!bitmap.IsOk())
         return false;
+
+    // The surface is drawn strip by strip, so beside the decoded picture it is the only full-size
+    // copy: a whole picture handed to the bitmap would be held twice more while it converts.
+    // Brightness in 0..100, so no channel can pass 255; sums in 64 bits for large pictures.
+    ShadedRows rows(source, static_cast<unsigned>(std::clamp(options.boardBrightness, 0, 100)));
+    std::uint64_t sums[3] = {};
+    const std::size_t stride = static_cast<std::size_t>(surfaceWidth) * 3;
+    const int stripRows = static_cast<int>(std::max<std::size_t>(1, kStripBytes / stride));
+    {
+        wxMemoryDC target(bitmap);
+        if (!target.IsOk())
+            return false;
+        for (int top = 0; top < surfaceHeight; top += stripRows) {
+            const int count = std::min(stripRows, surfaceHeight - top);
+            wxImage strip(surfaceWidth, count, false);
+            if (!strip.IsOk())
+                return false;
+            unsigned char* data = strip.GetData();
+            for (int y = 0; y < count; ++y) {
+                unsigned char* out = data + static_cast<std::size_t>(y) * stride;
+                const int row = top + y;
+                if (row < h) {
+                    rows.Row(row, out, sums);
+                } else {
+                    std::uint64_t ignored[3] = {};
+                    rows.Row(row % h, out, ignored);
+                }
+                for (int k = 1; k < repeatX; ++k)
+                    std::copy_n(out, static_cast<std::size_t>(w) * 3, out + static_cast<std::size_t>(k) * w * 3);
+            }
+            target.DrawBitmap(wxBitmap(strip), 0, top, false);
+        }
+    }
+    converted.reset();
+    bitmap.SetScaleFactor(dc.GetContentScaleFactor());
+
+    const std::uint64_t count = static_cast<std::uint64_t>(w) * static_cast<std::uint64_t>(h);
     boardSurface.dc.SelectObject(wxNullBitmap);
     boardSurface.bitmap = bitmap;
+    // A bitmap shared when it is selected would be copied whole.
+    bitmap = wxNullBitmap;
     boardSurface.dc.SelectObject(boardSurface.bitmap);
-    boardSurface.width = image.GetWidth();
-    boardSurface.height = image.GetHeight();
+    boardSurface.width = surfaceWidth;
+    boardSurface.height = surfaceHeight;
     boardPictureColour =
-        RGB(static_cast<int>(sumR / count), static_cast<int>(sumG / count), static_cast<int>(sumB / count));
+        RGB(static_cast<int>(sums[0] / count), static_cast<int>(sums[1] / count), static_cast<int>(sums[2] / count));
 
     platform::AppProfile(kValdrinCompany, kValdrinApplication)
         .WriteInt(L"Performance", L"CBoardDrawer::PrepareBoardBitmap", static_cast<int>(TickCountMs() - start));

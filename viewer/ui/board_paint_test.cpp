@@ -276,6 +276,61 @@ TEST_F(BoardPictureTest, BrightnessAverageAndTiles)
               0);
 }
 
+// Pictures of every pixel layout the surface is filled from row by row: the surface holds each
+// pixel, shaded, top row first, repeated to fill at least 128 x 128, and the average is the shaded
+// picture's.
+TEST_F(BoardPictureTest, EveryPixelLayoutReachesTheSurface)
+{
+    const RGBQUAD colours[6] = {{0, 0, 255, 0},     {0, 255, 0, 0}, {255, 0, 0, 0},
+                                {255, 255, 255, 0}, {0, 0, 0, 0},   {0, 255, 255, 0}}; // blue, green, red first
+    const auto colourAt = [&](int x, int y) { return colours[x + 3 * y]; };
+    struct Case {
+        const char* name;
+        int bpp;
+        unsigned red, green, blue; // 16-bit masks
+        FREE_IMAGE_FORMAT format;
+    };
+    for (const Case& c : {Case{"24-bit", 24, 0, 0, 0, FIF_BMP}, Case{"32-bit", 32, 0, 0, 0, FIF_PNG},
+                          Case{"16-bit 565", 16, FI16_565_RED_MASK, FI16_565_GREEN_MASK, FI16_565_BLUE_MASK, FIF_BMP},
+                          Case{"16-bit 555", 16, FI16_555_RED_MASK, FI16_555_GREEN_MASK, FI16_555_BLUE_MASK, FIF_BMP},
+                          Case{"8-bit palette", 8, 0, 0, 0, FIF_BMP}, Case{"4-bit palette", 4, 0, 0, 0, FIF_BMP}}) {
+        FIBITMAP* picture = FreeImage_Allocate(3, 2, c.bpp, c.red, c.green, c.blue);
+        ASSERT_NE(picture, nullptr) << c.name;
+        if (RGBQUAD* palette = FreeImage_GetPalette(picture))
+            std::copy(colours, colours + 6, palette);
+        for (int y = 0; y < 2; ++y)
+            for (int x = 0; x < 3; ++x) {
+                // Rows are kept bottom-up.
+                BYTE index = static_cast<BYTE>(x + 3 * y);
+                RGBQUAD colour = colourAt(x, y);
+                ASSERT_TRUE(c.bpp <= 8 ? FreeImage_SetPixelIndex(picture, x, 1 - y, &index)
+                                       : FreeImage_SetPixelColor(picture, x, 1 - y, &colour))
+                    << c.name;
+            }
+        const auto file = folder.path / (std::string("layout-") + std::to_string(c.bpp) + c.name[7] + ".pic");
+        ASSERT_TRUE(FreeImage_Save(c.format, picture, file.string().c_str(), 0)) << c.name;
+        FreeImage_Unload(picture);
+
+        Open("(;SZ[19])");
+        auto drawer = Drawer();
+        drawer->options.boardBitmapPath = picture_test::Wide(file);
+        drawer->options.boardBrightness = 50;
+        wxScreenDC screen;
+        ASSERT_TRUE(drawer->PrepareBoardBitmap(screen)) << c.name;
+        ASSERT_EQ(drawer->boardSurface.width, 129) << c.name;
+        ASSERT_EQ(drawer->boardSurface.height, 128) << c.name;
+        const wxImage surface = drawer->boardSurface.bitmap.ConvertToImage();
+        for (int y = 0; y < 128; y += 7)
+            for (int x = 0; x < 129; x += 5) {
+                const RGBQUAD expected = colourAt(x % 3, y % 2);
+                EXPECT_EQ(RGB(surface.GetRed(x, y), surface.GetGreen(x, y), surface.GetBlue(x, y)),
+                          RGB(expected.rgbRed / 2, expected.rgbGreen / 2, expected.rgbBlue / 2))
+                    << c.name << " at " << x << ", " << y;
+            }
+        EXPECT_EQ(drawer->boardPictureColour, RGB(127 * 3 / 6, 127 * 3 / 6, 127 * 2 / 6)) << c.name;
+    }
+}
+
 TEST_F(BoardPictureTest, MissingPictures)
 {
     // No board picture: the board colour with the shadow.

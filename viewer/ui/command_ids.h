@@ -15,6 +15,7 @@ inline constexpr int ID_COUNT_TERRITORY = 32785;
 inline constexpr int ID_REENABLE_PROMPTS = 32935;
 inline constexpr int ID_WEB_PAGE = 32995;
 inline constexpr int ID_RELOAD = 32996;
+inline constexpr int ID_BATCH = 32904;
 
 // String ids the shell shows.
 inline constexpr unsigned IDR_MAINFRAME = 128; // the document string

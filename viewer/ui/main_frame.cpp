@@ -20,6 +20,7 @@
 #include "viewer/ui/shell_globals.h"
 #include "viewer/ui/var_tree_view.h"
 #include "viewer/ui/vrn_app.h"
+#include "viewer/ui/vrn_doc.h"
 
 namespace {
 
@@ -181,6 +182,8 @@ bool CMainFrame::OnCreate()
     }
     Bind(wxEVT_MENU_OPEN, [this](wxMenuEvent& event) {
         event.Skip();
+        if (theDoc)
+            theDoc->RefreshClipboardText(); // the paste rules read it at every idle
         CWinApp* app = CWinApp::Instance();
         wxMenuBar* menus = GetMenuBar();
         if (!app || !menus || event.GetMenu() != menus->GetMenu(0))
@@ -466,6 +469,8 @@ void CMainFrame::NoteAppActive(bool active)
     if (active == appActive_)
         return;
     appActive_ = active;
+    if (active && theDoc)
+        theDoc->RefreshClipboardText();
     if (onAppActivate)
         onAppActivate(active);
 }

@@ -186,7 +186,8 @@ TEST_F(MainFrameTest, TickingEveryCheckableToolRaisesNoAssert)
 {
     ASSERT_TRUE(Start({}));
     CMainFrame* frame = Frame();
-    frame->Bind(wxEVT_UPDATE_UI, [](wxUpdateUIEvent& event) {
+    // On the document, which the frame asks before its own handlers.
+    theDoc->Bind(wxEVT_UPDATE_UI, [](wxUpdateUIEvent& event) {
         if (const MainCommand* c = FindMainCommand(event.GetId()); c && c->checkable)
             event.Check(true);
         else

@@ -10,6 +10,7 @@ public:
     bool SetupPrint(PrintOptions&) override { return false; }
     bool AskSaveBmp(SaveBmpChoice&) override { return false; }
     IScoreDialog* CreateScoreDialog(wxWindow*) override { return nullptr; }
+    void ShowBatch() override {}
 };
 
 IToolsPort* g_port = nullptr;

@@ -54,6 +54,8 @@ public:
     virtual bool AskSaveBmp(SaveBmpChoice& choice) = 0;
     // A new score dialog, hidden, not yet tracking its position; none when the port has none.
     virtual IScoreDialog* CreateScoreDialog(wxWindow* parent) = 0;
+    // The batch conversion dialog, modal; it keeps its own settings.
+    virtual void ShowBatch() = 0;
 };
 
 // The installed port, or one without dialogs.

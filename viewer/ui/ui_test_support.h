@@ -84,6 +84,8 @@ struct FakeToolsPort : IToolsPort {
         ++saveBmpAsks;
         return Take(saveBmpAnswers, choice);
     }
+    int batchShows = 0;
+    void ShowBatch() override { ++batchShows; }
     IScoreDialog* CreateScoreDialog(wxWindow* parent) override
     {
         scoreDialogs.push_back(std::make_unique<FakeScoreDialog>());

@@ -347,7 +347,9 @@ void CVarTreeView::OnEndLabelEdit(wxTreeEvent& event)
     // The control never takes the label: the item shows the node as the engine has it.
     event.Veto();
     GoEditor* editor = Editor();
-    if (!event.IsEditCancelled() && editor)
+    if (!editor)
+        return; // the record has gone while the box was open: its items name freed nodes
+    if (!event.IsEditCancelled())
         editor->SetNodeName(editor->GetCurrentNode(), event.GetLabel().ToStdWstring());
     if (Node* node = NodeOfItem(event.GetItem()); node && node->tree)
         UpdateNodeItem(node, node->IndexInTree(), ItemOf(node));

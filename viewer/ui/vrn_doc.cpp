@@ -53,6 +53,9 @@ CVrnDoc::CVrnDoc()
     Bind(
         wxEVT_MENU, [this](wxCommandEvent&) { OnReload(); }, ID_RELOAD);
     Bind(wxEVT_UPDATE_UI, &CVrnDoc::OnUpdateReload, this, ID_RELOAD);
+    Bind(
+        wxEVT_MENU, [](wxCommandEvent&) { ToolsPort().ShowBatch(); }, ID_BATCH);
+    BindCommands();
 }
 
 CVrnDoc::~CVrnDoc()
@@ -124,6 +127,7 @@ bool CVrnDoc::NewRecord(bool allowTryPlayFile)
 
     // Every view follows the new engine before the old one is freed, so none is left pointing at it.
     GoEditor* old = theEditor;
+    LeaveModesOf(old);
     GoEditor* editor = CreateEditor();
     editor->readOnly = false;
     AttachSinks(editor);
@@ -150,6 +154,7 @@ bool CVrnDoc::OnOpenDocument(const std::wstring& path)
     // The hand-over file is read only when it is a plain file of our private folder.
     const bool refused = path.empty() || (tryPlay && platform::IsSymbolicLink(Utf8(path)));
     if (!refused && editor->LoadFile(path, known ? &remembered : nullptr)) {
+        LeaveModesOf(old);
         delete old;
         theEditor = editor;
         bool readOnly = false;

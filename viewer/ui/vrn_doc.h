@@ -4,9 +4,11 @@
 // New and Open, attaches the frame and views to it, keeps the old engine until the new one has
 // loaded, decides whether an opened file is read-only, saves the record as SGF and answers the
 // engine's requests for a typed text.
+#include <functional>
 #include <optional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "viewer/model/go_editor.h"
 #include "viewer/model/update_sink.h"
@@ -44,7 +46,38 @@ public:
 
     bool vsGnuGo = false; // New makes a record for a game against GNU Go
 
+    // ---- commands (vrn_doc_commands.cpp) ----
+    void SelectToolCommand(int id);
+    void OnCountTerritory();
+    void OnAutomaticReplay();
+    void SetTutorMode(bool oneSide);
+    void OnTryPlayInNewWindow();
+    void OnJumpToMove();
+    // Enables or disables every branch tree view of the document.
+    bool EnableTreeView(bool enable);
+    void OnGameInformation();
+    void OnImportFilesAsBranch();
+    void SelectEncoding(int id);
+    void SetBoardSize(int columns, int rows);
+    void SetLanguage(int language);
+    // Asks the clipboard again whether it holds text; the update rules read the cached answer.
+    void RefreshClipboardText();
+    bool ClipboardHasText() const { return clipboardText_; }
+
 private:
+    void BindCommands();
+    void OnUpdateCommand(wxUpdateUIEvent& event);
+    void OnCustomBoardSize();
+    void OnSetMoveNumber();
+    void OnAutoSetMoveNumber();
+    void FilterTags(bool keep);
+    void CopyToClipboard(const std::string& bytes);
+    // The clipboard text as record bytes; none without text.
+    std::optional<std::string> ClipboardBytes();
+    // A new engine takes the place of `old`: counting on the old record ends with it.
+    void LeaveModesOf(GoEditor* old);
+
+    bool clipboardText_ = false;
     GoEditor* CreateEditor();
     // The record's SGF bytes in its code page, when the user lets characters become '?'; nothing
     // when the user declines.
@@ -60,3 +93,10 @@ private:
 std::wstring TempSgfPath();
 // Writes the try-play file: a link planted in its place is removed first, never written through.
 bool WriteTempSgfFile(std::string_view bytes);
+
+// How Try Play in New Window hands its line over; tests replace the parts.
+struct TryPlayHandOff {
+    std::function<bool(std::string_view bytes)> write;         // the temporary file
+    std::function<int(const std::vector<std::string>&)> start; // the second instance: pid or -1
+    static TryPlayHandOff& Get();
+};

@@ -337,6 +337,13 @@ TEST_F(AppTest, ReloadIsOfferedForAFileInEditMode)
     EXPECT_EQ(port.CountId(IDS_PARSE_ERROR), 1);
 }
 
+TEST_F(AppTest, BatchProcessingShowsTheToolsPortsDialog)
+{
+    ASSERT_TRUE(Start({}));
+    Command(ID_BATCH);
+    EXPECT_EQ(tools.batchShows, 1);
+}
+
 TEST_F(AppTest, AskTextAnswersThroughTheToolsPort)
 {
     ASSERT_TRUE(Start({}));

@@ -34,15 +34,26 @@ void ToLittleEndian(T value, std::uint8_t* bytes)
 
 // ---- reader ----
 
+inline bool CBinReader::Take(int length, std::uint8_t* bytes)
+{
+    if (!block)
+        return Read(length, bytes);
+    if (blockPosition < 0 || blockSize - blockPosition < length)
+        return false;
+    std::memcpy(bytes, block + blockPosition, static_cast<std::size_t>(length));
+    blockPosition += length;
+    return true;
+}
+
 bool CBinReader::ReadByte(std::uint8_t& value)
 {
-    return Read(1, &value);
+    return Take(1, &value);
 }
 
 bool CBinReader::ReadShort(std::int16_t& value)
 {
     std::uint8_t bytes[2];
-    if (!Read(2, bytes))
+    if (!Take(2, bytes))
         return false;
     value = FromLittleEndian<std::int16_t>(bytes);
     return true;
@@ -51,7 +62,7 @@ bool CBinReader::ReadShort(std::int16_t& value)
 bool CBinReader::ReadInt(std::int32_t& value)
 {
     std::uint8_t bytes[4];
-    if (!Read(4, bytes))
+    if (!Take(4, bytes))
         return false;
     value = FromLittleEndian<std::int32_t>(bytes);
     return true;
@@ -60,7 +71,7 @@ bool CBinReader::ReadInt(std::int32_t& value)
 bool CBinReader::ReadDouble(double& value)
 {
     std::uint8_t bytes[8];
-    if (!Read(8, bytes))
+    if (!Take(8, bytes))
         return false;
     value = std::bit_cast<double>(FromLittleEndian<std::uint64_t>(bytes));
     return true;
@@ -183,18 +194,18 @@ int StoredIntListSize(const std::vector<std::int32_t>& values)
 
 // ---- memory streams ----
 
-void CMemReader::Attach(const void* block, int blockSize)
+void CMemReader::Attach(const void* buffer, int size)
 {
-    buffer = static_cast<const std::uint8_t*>(block);
-    size = block ? std::max(blockSize, 0) : 0;
-    position = 0;
+    block = static_cast<const std::uint8_t*>(buffer);
+    blockSize = buffer ? std::max(size, 0) : 0;
+    blockPosition = 0;
 }
 
 bool CMemReader::Seek(int newPosition)
 {
-    if (newPosition < 0 || newPosition >= size)
+    if (newPosition < 0 || newPosition >= blockSize)
         return false;
-    position = newPosition;
+    blockPosition = newPosition;
     return true;
 }
 
@@ -202,16 +213,16 @@ bool CMemReader::Read(int length, void* destination)
 {
     if (length <= 0)
         return true;
-    if (position < 0 || !buffer || !destination || std::int64_t{position} + length > size)
+    if (blockPosition < 0 || !block || !destination || std::int64_t{blockPosition} + length > blockSize)
         return false;
-    std::memcpy(destination, buffer + position, static_cast<std::size_t>(length));
-    position += length;
+    std::memcpy(destination, block + blockPosition, static_cast<std::size_t>(length));
+    blockPosition += length;
     return true;
 }
 
 std::int64_t CMemReader::BytesLeft() const
 {
-    return buffer && position >= 0 && position <= size ? size - position : 0;
+    return block && blockPosition >= 0 && blockPosition <= blockSize ? blockSize - blockPosition : 0;
 }
 
 void CMemWriter::Attach(void* block, int blockSize)

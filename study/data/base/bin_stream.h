@@ -24,6 +24,16 @@ public:
     bool ReadIntArray(std::vector<std::int32_t>& values);
     // The text ends at the first NUL of the stored bytes. Every caller passes 65535.
     bool ReadString(std::string& text, int maximumLength);
+
+protected:
+    // A reader over memory keeps its block here, so the typed reads take their bytes without a
+    // virtual call. Null for other readers.
+    const std::uint8_t* block = nullptr;
+    int blockSize = 0;
+    int blockPosition = 0;
+
+private:
+    bool Take(int length, std::uint8_t* bytes);
 };
 
 class CBinWriter {
@@ -53,13 +63,8 @@ public:
     bool Seek(int position); // 0 <= position < size
     bool Read(int length, void* destination) override;
     std::int64_t BytesLeft() const override;
-    int Position() const { return position; }
-    int Size() const { return size; }
-
-private:
-    const std::uint8_t* buffer = nullptr;
-    int size = 0;
-    int position = 0;
+    int Position() const { return blockPosition; }
+    int Size() const { return blockSize; }
 };
 
 class CMemWriter : public CBinWriter {

@@ -4,6 +4,81 @@
 
 #include "study/data/base/bin_stream.h"
 
+namespace {
+
+// Scratch of the flood fills of one thread. A point counts as visited when its stamp equals the
+// fill's stamp, so a fill neither clears nor allocates an array of its own.
+struct FloodScratch {
+    std::vector<std::uint32_t> stamps;
+    std::vector<int> members;
+    std::uint32_t stamp = 0;
+
+    std::uint32_t Begin(std::size_t points)
+    {
+        if (stamps.size() < points)
+            stamps.resize(points, 0);
+        if (++stamp == 0) { // wrapped: old stamps could look current
+            std::fill(stamps.begin(), stamps.end(), 0);
+            stamp = 1;
+        }
+        return stamp;
+    }
+};
+
+FloodScratch& Scratch()
+{
+    thread_local FloodScratch scratch;
+    return scratch;
+}
+
+// The on-board neighbours of pos in the order above, below, left, right; returns how many.
+int NeighboursOf(int pos, int width, int count, int (&out)[4])
+{
+    int n = 0;
+    if (pos >= width)
+        out[n++] = pos - width;
+    if (pos + width < count)
+        out[n++] = pos + width;
+    const int x = pos % width;
+    if (x > 0)
+        out[n++] = pos - 1;
+    if (x + 1 < width)
+        out[n++] = pos + 1;
+    return n;
+}
+
+// Fills the group of the stone at `start` until it finds a liberty (true). Without one, `members`
+// holds the whole group (in visiting order) and the result is false.
+bool GroupHasLiberty(const CBoard& board, int start, std::vector<int>& members)
+{
+    const std::uint8_t* points = board.points.data();
+    const int width = board.width;
+    const int count = board.PointCount();
+    FloodScratch& scratch = Scratch();
+    const std::uint32_t stamp = scratch.Begin(static_cast<std::size_t>(count));
+    std::uint32_t* stamps = scratch.stamps.data();
+    const std::uint8_t value = points[start];
+    members.clear();
+    members.push_back(start);
+    stamps[start] = stamp;
+    for (std::size_t next = 0; next < members.size(); ++next) {
+        int around[4];
+        const int n = NeighboursOf(members[next], width, count, around);
+        for (int i = 0; i < n; ++i) {
+            const int at = around[i];
+            if (points[at] == 0)
+                return true;
+            if (points[at] == value && stamps[at] != stamp) {
+                stamps[at] = stamp;
+                members.push_back(at);
+            }
+        }
+    }
+    return false;
+}
+
+} // namespace
+
 // ---- CBoardSize ----
 
 void CBoardSize::SetSize(int newWidth, int newHeight)
@@ -249,18 +324,22 @@ int CBoard::GetGroup(int pos, std::vector<int>& group) const
     group.clear();
     if (!IsValid() || !IsOnBoard(pos))
         return 0;
+    const int count = PointCount();
+    FloodScratch& scratch = Scratch();
+    const std::uint32_t stamp = scratch.Begin(static_cast<std::size_t>(count));
+    std::uint32_t* stamps = scratch.stamps.data();
     const std::uint8_t value = points[static_cast<std::size_t>(pos)];
-    std::vector<std::uint8_t> visited(points.size(), 0);
-    visited[static_cast<std::size_t>(pos)] = 1;
+    stamps[pos] = stamp;
     group.push_back(pos);
     // The output doubles as the breadth-first queue; it is sorted at the end.
     for (std::size_t next = 0; next < group.size(); ++next) {
-        const int at = group[next];
-        for (int direction = 0; direction < 4; ++direction) {
-            const int n = Neighbour(direction, at);
-            if (n >= 0 && !visited[static_cast<std::size_t>(n)] && points[static_cast<std::size_t>(n)] == value) {
-                visited[static_cast<std::size_t>(n)] = 1;
-                group.push_back(n);
+        int around[4];
+        const int n = NeighboursOf(group[next], width, count, around);
+        for (int i = 0; i < n; ++i) {
+            const int at = around[i];
+            if (stamps[at] != stamp && points[static_cast<std::size_t>(at)] == value) {
+                stamps[at] = stamp;
+                group.push_back(at);
             }
         }
     }
@@ -273,20 +352,25 @@ int CBoard::GetLiberties(const std::vector<int>& posList, std::vector<int>& libe
     liberties.clear();
     if (!IsValid() || posList.empty())
         return 0;
-    std::vector<std::uint8_t> marked(points.size(), 0);
+    const int count = PointCount();
+    FloodScratch& scratch = Scratch();
+    const std::uint32_t stamp = scratch.Begin(static_cast<std::size_t>(count));
+    std::uint32_t* stamps = scratch.stamps.data();
     for (int pos : posList) {
         const int stone = GetPoint(pos);
         if (stone != 1 && stone != 2)
             continue;
-        for (int direction = 0; direction < 4; ++direction) {
-            const int n = Neighbour(direction, pos);
-            if (n >= 0 && points[static_cast<std::size_t>(n)] == 0)
-                marked[static_cast<std::size_t>(n)] = 1;
+        int around[4];
+        const int n = NeighboursOf(pos, width, count, around);
+        for (int i = 0; i < n; ++i) {
+            const int at = around[i];
+            if (points[static_cast<std::size_t>(at)] == 0 && stamps[at] != stamp) {
+                stamps[at] = stamp;
+                liberties.push_back(at);
+            }
         }
     }
-    for (std::size_t i = 0; i < marked.size(); ++i)
-        if (marked[i])
-            liberties.push_back(static_cast<int>(i));
+    std::sort(liberties.begin(), liberties.end());
     return static_cast<int>(liberties.size());
 }
 
@@ -411,33 +495,29 @@ bool PlayMoveOnBoard(CBoard& board, const CMove& move, std::vector<int>& capture
     if (!move.IsValid() || !board.IsValid() || !board.IsOnBoard(move.pos) || board.GetPoint(move.pos) != 0)
         return false;
 
-    CBoard work(board);
-    work.points[static_cast<std::size_t>(move.pos)] = move.colour;
-    const int opponent = move.colour == 1 ? 2 : 1;
-
-    std::vector<int> group;
-    std::vector<int> liberties;
-    for (int direction = 0; direction < 4; ++direction) {
-        const int n = work.Neighbour(direction, move.pos);
-        if (n < 0 || work.points[static_cast<std::size_t>(n)] != opponent ||
-            std::find(captured.begin(), captured.end(), n) != captured.end())
+    // Played in place: a refused move takes its stone back, so the board ends as it was.
+    std::uint8_t* points = board.points.data();
+    points[move.pos] = move.colour;
+    const std::uint8_t opponent = move.colour == 1 ? 2 : 1;
+    std::vector<int>& members = Scratch().members;
+    int around[4];
+    const int n = NeighboursOf(move.pos, board.width, board.PointCount(), around);
+    for (int i = 0; i < n; ++i) {
+        // A group taken off before cannot touch this one: two groups of one colour never touch.
+        if (points[around[i]] != opponent || GroupHasLiberty(board, around[i], members))
             continue;
-        work.GetGroup(n, group);
-        if (work.GetLiberties(group, liberties) == 0)
-            captured.insert(captured.end(), group.begin(), group.end());
+        for (int pos : members)
+            points[pos] = 0;
+        captured.insert(captured.end(), members.begin(), members.end());
     }
 
     if (captured.empty()) {
-        work.GetGroup(move.pos, group);
-        if (work.GetLiberties(group, liberties) == 0)
-            return false; // suicide
-        board.points[static_cast<std::size_t>(move.pos)] = move.colour;
+        if (!GroupHasLiberty(board, move.pos, members)) {
+            points[move.pos] = 0; // suicide
+            return false;
+        }
         return true;
     }
-
     std::sort(captured.begin(), captured.end());
-    for (int pos : captured)
-        work.points[static_cast<std::size_t>(pos)] = 0;
-    board.points = std::move(work.points);
     return true;
 }

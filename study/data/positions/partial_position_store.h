@@ -23,6 +23,8 @@ public:
     bool Read(CBinReader& reader);
     // This record with both layers in orientation `type` (0..6).
     bool TransformInto(int type, CPartialPositionRecord& out) const;
+    // Equal for records that are the same.
+    std::uint64_t Fingerprint() const { return BoardFingerprint(mask, BoardFingerprint(stones, side)); }
 
     std::uint8_t side = 0; // 1 black, 2 white to move
     std::int32_t id = -1;

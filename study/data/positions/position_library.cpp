@@ -1,6 +1,7 @@
 #include "study/data/positions/position_library.h"
 
 #include <algorithm>
+#include <cstring>
 
 PositionKey GetPositionKey(const CBoard& board)
 {
@@ -29,6 +30,24 @@ PositionKey GetPositionKey(const CBoard& board)
         }
     }
     return key;
+}
+
+std::uint64_t BoardFingerprint(const CBoard& board, std::uint64_t seed)
+{
+    constexpr std::uint64_t kMultiplier = 0x9E3779B97F4A7C15ull;
+    std::uint64_t hash = seed ^ (std::uint64_t{static_cast<std::uint16_t>(board.width)} << 16 |
+                                 static_cast<std::uint16_t>(board.height));
+    const std::uint8_t* bytes = board.points.data();
+    std::size_t left = board.points.size();
+    for (; left >= 8; left -= 8, bytes += 8) {
+        std::uint64_t word;
+        std::memcpy(&word, bytes, 8);
+        hash = (hash ^ word) * kMultiplier;
+        hash ^= hash >> 29;
+    }
+    for (; left > 0; --left, ++bytes)
+        hash = (hash ^ *bytes) * kMultiplier;
+    return hash ^ (hash >> 32);
 }
 
 int PositionBucketNumber(const CBoard& stones, int side)
@@ -141,6 +160,62 @@ int CPositionStoreBase::ReadBucketEntriesLocked(int number, std::vector<std::uin
     entries = block.data() + CPositionBucket::kHeaderSize;
     count = readCount;
     return 1;
+}
+
+PositionKey EntryKey(const std::uint8_t* entry)
+{
+    CMemReader reader;
+    reader.Attach(entry, 8);
+    PositionKey key;
+    reader.ReadShort(key.blackCount);
+    reader.ReadShort(key.first);
+    reader.ReadShort(key.middle);
+    reader.ReadShort(key.last);
+    return key;
+}
+
+RecordSlot EntrySlot(const std::uint8_t* entry)
+{
+    CMemReader reader;
+    reader.Attach(entry + 12, 12);
+    RecordSlot slot;
+    reader.ReadInt(slot.offset);
+    reader.ReadInt(slot.capacity);
+    reader.ReadInt(slot.length);
+    return slot;
+}
+
+std::shared_ptr<const CPositionStoreBase::SortedBucket> CPositionStoreBase::SortedBucketLocked(int number) const
+{
+    if (number < 0 || number >= kBucketCount)
+        return nullptr;
+    {
+        std::lock_guard guard(sortedLock);
+        if (sortedAtChange != changeCount || sortedBuckets.empty()) {
+            sortedBuckets.assign(kBucketCount, nullptr);
+            sortedAtChange = changeCount;
+        }
+        if (const auto& kept = sortedBuckets[static_cast<std::size_t>(number)])
+            return kept;
+    }
+    thread_local std::vector<std::uint8_t> block;
+    const std::uint8_t* entries = nullptr;
+    int count = 0;
+    if (!ReadBucketEntriesLocked(number, block, entries, count) || count < kSortedBucketMinimum)
+        return nullptr;
+    auto sorted = std::make_shared<SortedBucket>();
+    sorted->entries.resize(static_cast<std::size_t>(count));
+    for (int e = 0; e < count; ++e) {
+        const std::uint8_t* entry = entries + std::size_t{CPositionBucket::kEntrySize} * e;
+        sorted->entries[static_cast<std::size_t>(e)] = {PackedPositionKey(EntryKey(entry)), EntrySlot(entry)};
+    }
+    std::stable_sort(sorted->entries.begin(), sorted->entries.end(),
+                     [](const SortedEntry& a, const SortedEntry& b) { return a.key < b.key; });
+    sorted->prints = std::make_unique<std::atomic<std::uint64_t>[]>(static_cast<std::size_t>(count));
+    std::lock_guard guard(sortedLock);
+    // The store cannot have changed meanwhile: the caller holds its lock.
+    sortedBuckets[static_cast<std::size_t>(number)] = sorted;
+    return sorted;
 }
 
 int CPositionStoreBase::ReadBucketLocked(int number, CPositionBucket& bucket) const

@@ -6,8 +6,11 @@
 // A bucket holds every position of one stone count and side to move, and neither changes under a
 // symmetry, so a symmetric lookup reads one bucket block, computes the keys of the query in all
 // eight orientations and scans the entries once, reading a record only when a key matches.
+#include <algorithm>
+#include <atomic>
 #include <cstdint>
 #include <cstring>
+#include <memory>
 #include <mutex>
 #include <shared_mutex>
 #include <vector>
@@ -28,6 +31,16 @@ struct PositionKey {
 };
 
 PositionKey GetPositionKey(const CBoard& board);
+// The key as one number, for ordering keys.
+inline std::uint64_t PackedPositionKey(const PositionKey& key)
+{
+    return std::uint64_t{static_cast<std::uint16_t>(key.blackCount)} << 48 |
+           std::uint64_t{static_cast<std::uint16_t>(key.first)} << 32 |
+           std::uint64_t{static_cast<std::uint16_t>(key.middle)} << 16 | static_cast<std::uint16_t>(key.last);
+}
+// A hash of the board's size and points, for telling records apart before they are compared.
+std::uint64_t BoardFingerprint(const CBoard& board, std::uint64_t seed);
+
 // 2 * stones + side - 1, at most 724; -1 for a side other than 1 or 2.
 int PositionBucketNumber(const CBoard& stones, int side);
 
@@ -54,6 +67,10 @@ public:
     std::int32_t number = -1;
     std::vector<PositionBucketEntry> entries;
 };
+
+// The key and the slot copy of a stored bucket entry (24 bytes: key, record id, slot).
+PositionKey EntryKey(const std::uint8_t* entry);
+RecordSlot EntrySlot(const std::uint8_t* entry);
 
 class CPositionStoreBase : public CRecordStore {
 public:
@@ -82,13 +99,34 @@ protected:
     int ReadBucketEntriesLocked(int number, std::vector<std::uint8_t>& block, const std::uint8_t*& entries,
                                 int& count) const;
 
+    // The entries of a bucket in key order (bucket order among equal keys), each with its packed
+    // key, so that a lookup finds its candidates without a scan. The fingerprint of an entry's
+    // record is kept once the record has been read (0 until then), so that a record that is not
+    // the query is not read again.
+    struct SortedEntry {
+        std::uint64_t key;
+        RecordSlot slot;
+    };
+    struct SortedBucket {
+        std::vector<SortedEntry> entries;
+        std::unique_ptr<std::atomic<std::uint64_t>[]> prints;
+    };
+    // Buckets of this many entries or more are sorted once and kept until the file changes;
+    // smaller ones are scanned.
+    static constexpr int kSortedBucketMinimum = 64;
+    // Under the shared lock. Null for a bucket that is missing, unreadable or small.
+    std::shared_ptr<const SortedBucket> SortedBucketLocked(int number) const;
+
 private:
     int freeIdHint = 0;
+    mutable std::mutex sortedLock; // lookups share the store's lock, so the kept buckets have their own
+    mutable std::vector<std::shared_ptr<const SortedBucket>> sortedBuckets;
+    mutable std::uint64_t sortedAtChange = 0;
 };
 
 // The operations common to both libraries over a record type that offers BucketNumber,
 // GetPositionKey, GetDiskSize, Write, Read, SameAs, Assign, Clear, TransformInto (one orientation
-// of all its layers) and the fields side and id.
+// of all its layers), Fingerprint (equal for records that are the same) and the fields side and id.
 template <class Record>
 class CPositionStoreOf : public CPositionStoreBase {
 public:
@@ -183,44 +221,52 @@ template <class Record>
 int CPositionStoreOf<Record>::SearchBucketLocked(int number, const Record* const* variants, int count,
                                                  Record& found) const
 {
+    if (count <= 0 || count > 8)
+        return -1;
+    std::uint64_t keys[8] = {};
+    for (int j = 0; j < count; ++j)
+        if (variants[j])
+            keys[j] = PackedPositionKey(variants[j]->GetPositionKey());
+    Record candidate;
+    // The lowest variant found wins, and for it the first entry in bucket order.
+    if (const auto sorted = SortedBucketLocked(number)) {
+        const auto& entries = sorted->entries;
+        for (int j = 0; j < count; ++j) {
+            if (!variants[j])
+                continue;
+            auto it = std::lower_bound(entries.begin(), entries.end(), keys[j],
+                                       [](const SortedEntry& e, std::uint64_t key) { return e.key < key; });
+            const std::uint64_t print = variants[j]->Fingerprint() | 1;
+            for (; it != entries.end() && it->key == keys[j]; ++it) {
+                auto& known = sorted->prints[static_cast<std::size_t>(it - entries.begin())];
+                const std::uint64_t seen = known.load(std::memory_order_relaxed);
+                if ((seen != 0 && seen != print) || !ReadRecordAtLocked(it->slot, candidate))
+                    continue;
+                known.store(candidate.Fingerprint() | 1, std::memory_order_relaxed);
+                if (candidate.SameAs(*variants[j])) {
+                    found.Assign(candidate);
+                    return j;
+                }
+            }
+        }
+        return -1;
+    }
+
     thread_local std::vector<std::uint8_t> block;
     const std::uint8_t* entries = nullptr;
     int entryCount = 0;
-    if (count <= 0 || count > 8 || !ReadBucketEntriesLocked(number, block, entries, entryCount))
+    if (!ReadBucketEntriesLocked(number, block, entries, entryCount))
         return -1;
-    // Keys compared as their 8 stored bytes.
-    std::uint64_t keys[8] = {};
-    for (int j = 0; j < count; ++j) {
-        if (!variants[j])
-            continue;
-        const PositionKey key = variants[j]->GetPositionKey();
-        std::uint8_t image[8];
-        CMemWriter writer;
-        writer.Attach(image, 8);
-        writer.WriteShort(key.blackCount);
-        writer.WriteShort(key.first);
-        writer.WriteShort(key.middle);
-        writer.WriteShort(key.last);
-        std::memcpy(&keys[j], image, 8);
-    }
-    Record candidate;
     int best = count;
     for (int e = 0; e < entryCount && best > 0; ++e) {
         const std::uint8_t* entry = entries + std::size_t{CPositionBucket::kEntrySize} * e;
-        std::uint64_t key;
-        std::memcpy(&key, entry, 8);
+        const std::uint64_t key = PackedPositionKey(EntryKey(entry));
         bool loaded = false;
         for (int j = 0; j < best; ++j) {
             if (!variants[j] || keys[j] != key)
                 continue;
             if (!loaded) {
-                CMemReader reader;
-                reader.Attach(entry + 12, 12);
-                RecordSlot slot;
-                reader.ReadInt(slot.offset);
-                reader.ReadInt(slot.capacity);
-                reader.ReadInt(slot.length);
-                if (!ReadRecordAtLocked(slot, candidate))
+                if (!ReadRecordAtLocked(EntrySlot(entry), candidate))
                     break; // an unreadable record is skipped
                 loaded = true;
             }

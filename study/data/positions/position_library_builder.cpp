@@ -2,9 +2,11 @@
 
 #include <algorithm>
 #include <cstdlib>
+#include <cstring>
 #include <memory>
 
 #include "platform/file_system.h"
+#include "study/data/base/log_file.h"
 #include "study/data/positions/knowledge_store.h"
 #include "study/data/positions/position_store.h"
 #include "study/data/positions/stone_clusters.h"
@@ -14,6 +16,7 @@
 namespace {
 
 constexpr int kBoardSide = 19;
+constexpr int kBoardPoints = kBoardSide * kBoardSide;
 
 // True when some stone of the cluster lies within distance d of the point.
 bool Touches(const CBoard& cluster, int point, int d)
@@ -28,41 +31,147 @@ bool Touches(const CBoard& cluster, int point, int d)
     return false;
 }
 
-} // namespace
-
-CPositionLibraryBuilder::CPositionLibraryBuilder(int moveLimit) : moveLimit(std::max(moveLimit, 0)) {}
-
-std::int32_t CPositionLibraryBuilder::Locate(Library& library, const CBoard& board, int side, std::int16_t& move)
-{
-    // The orientation with the smallest board bytes, the first in the lookup's order on ties.
-    CSymmetry symmetry(kBoardSide, kBoardSide);
-    CBoard turned[7];
-    const CBoard* best = &board;
-    int bestType = -1;
-    for (int type = 0; type < 7; ++type) {
-        symmetry.SetType(type);
-        if (symmetry.TransformBoard(board, turned[type]) && turned[type].points < best->points) {
-            best = &turned[type];
-            bestType = type;
+// For each orientation 0..6 of a 19 x 19 board, the point of the original that each point of the
+// turned board shows.
+struct Orientations {
+    Orientations()
+    {
+        CSymmetry symmetry(kBoardSide, kBoardSide);
+        for (int type = 0; type < 7; ++type) {
+            symmetry.SetType(type);
+            for (int pos = 0; pos < kBoardPoints; ++pos)
+                sourceOf[type][symmetry.TransformPos(pos)] = static_cast<std::int16_t>(pos);
         }
     }
+    std::int16_t sourceOf[7][kBoardPoints];
+};
+
+const Orientations& TheOrientations()
+{
+    static const Orientations orientations;
+    return orientations;
+}
+
+// How the board turned by `type` compares with the board turned by `best` (-1 the identity), as
+// their point bytes compare in order.
+int CompareTurned(const std::uint8_t* points, int type, int best)
+{
+    const auto& of = TheOrientations().sourceOf;
+    for (int pos = 0; pos < kBoardPoints; ++pos) {
+        const std::uint8_t a = points[of[type][pos]];
+        const std::uint8_t b = points[best < 0 ? pos : of[best][pos]];
+        if (a != b)
+            return a < b ? -1 : 1;
+    }
+    return 0;
+}
+
+constexpr int kPositionBits = 20; // position numbers below 1,048,576
+constexpr std::uint32_t kPositionMask = (1u << kPositionBits) - 1;
+
+} // namespace
+
+CPositionLibraryBuilder::CPositionLibraryBuilder(int moveLimit, int positionLimit)
+    : moveLimit(std::max(moveLimit, 0)), positionLimit(std::clamp(positionLimit, 0, CPositionStoreBase::kRecordSlots))
+{
+}
+
+std::uint64_t CPositionLibraryBuilder::HashOf(const std::uint8_t* packed, int side)
+{
+    std::uint64_t hash = 0xCBF29CE484222325ull ^ static_cast<std::uint64_t>(side);
+    for (int i = 0; i < kPackedBoardSize; ++i)
+        hash = (hash ^ packed[i]) * 0x100000001B3ull;
+    return hash ^ (hash >> 29);
+}
+
+std::int64_t CPositionLibraryBuilder::FindSlot(const Library& library, std::uint64_t hash, const std::uint8_t* packed,
+                                               int side)
+{
+    const std::size_t mask = library.slots.size() - 1;
+    const std::uint64_t tag = hash >> 32;
+    for (std::size_t at = hash & mask;; at = (at + 1) & mask) {
+        const std::uint64_t slot = library.slots[at];
+        if (slot == 0)
+            return -static_cast<std::int64_t>(at) - 1; // where it would go
+        const auto id = static_cast<std::size_t>((slot & 0xFFFFFFFFu) - 1);
+        if ((slot >> 32) == tag && library.sides[id] == side &&
+            std::memcmp(&library.boards[id * kPackedBoardSize], packed, kPackedBoardSize) == 0)
+            return static_cast<std::int64_t>(at);
+    }
+}
+
+void CPositionLibraryBuilder::Rehash(Library& library, std::size_t capacity)
+{
+    library.slots.assign(capacity, 0);
+    // In number order, so the newest positions come last in every probe run (Truncate needs that).
+    for (int id = 0; id < library.Count(); ++id) {
+        const std::uint8_t* packed = &library.boards[static_cast<std::size_t>(id) * kPackedBoardSize];
+        const std::uint64_t hash = HashOf(packed, library.sides[static_cast<std::size_t>(id)]);
+        std::size_t at = hash & (capacity - 1);
+        while (library.slots[at] != 0)
+            at = (at + 1) & (capacity - 1);
+        library.slots[at] = (hash >> 32) << 32 | static_cast<std::uint64_t>(id + 1);
+    }
+}
+
+void CPositionLibraryBuilder::Truncate(Library& library, int count)
+{
+    // The newest position ends every probe run it is in, so emptying its slot breaks no other run.
+    for (int id = library.Count() - 1; id >= count; --id) {
+        const std::uint8_t* packed = &library.boards[static_cast<std::size_t>(id) * kPackedBoardSize];
+        const int side = library.sides[static_cast<std::size_t>(id)];
+        const std::int64_t at = FindSlot(library, HashOf(packed, side), packed, side);
+        if (at >= 0)
+            library.slots[static_cast<std::size_t>(at)] = 0;
+    }
+    library.boards.resize(static_cast<std::size_t>(count) * kPackedBoardSize);
+    library.sides.resize(static_cast<std::size_t>(count));
+}
+
+void CPositionLibraryBuilder::Unpack(const std::uint8_t* packed, CBoard& board)
+{
+    board.Resize(kBoardSide, kBoardSide);
+    for (int pos = 0; pos < kBoardPoints; ++pos)
+        board.points[static_cast<std::size_t>(pos)] = (packed[pos / 4] >> (2 * (pos % 4))) & 3;
+}
+
+std::int32_t CPositionLibraryBuilder::Locate(Library& library, const CBoard& board, int side, std::int16_t& move) const
+{
+    const std::uint8_t* points = board.points.data();
+    // Point values fit in 2 bits; positions rebuilt from records hold only 0, 1 and 2.
+    if (std::any_of(board.points.begin(), board.points.end(), [](std::uint8_t v) { return v > 3; }))
+        return -1;
+    // The orientation with the smallest board bytes, the first in the lookup's order on ties.
+    int bestType = -1;
+    for (int type = 0; type < 7; ++type)
+        if (CompareTurned(points, type, bestType) < 0)
+            bestType = type;
+    const auto& of = TheOrientations().sourceOf;
+    std::uint8_t packed[kPackedBoardSize] = {};
+    for (int pos = 0; pos < kBoardPoints; ++pos) {
+        const std::uint8_t value = points[bestType < 0 ? pos : of[bestType][pos]];
+        packed[pos / 4] = static_cast<std::uint8_t>(packed[pos / 4] | value << (2 * (pos % 4)));
+    }
     if (move >= 0 && bestType >= 0) {
+        CSymmetry symmetry(kBoardSide, kBoardSide);
         symmetry.SetType(bestType);
         move = static_cast<std::int16_t>(symmetry.TransformPos(move));
     }
 
-    std::string key(1, static_cast<char>(side));
-    key.append(best->points.begin(), best->points.end());
-    const auto found = library.ids.find(key);
-    if (found != library.ids.end())
-        return found->second;
-    if (library.boards.size() >= static_cast<std::size_t>(CPositionStoreBase::kRecordSlots))
+    if (library.slots.empty())
+        Rehash(library, std::size_t{1} << 16);
+    const std::uint64_t hash = HashOf(packed, side);
+    const std::int64_t found = FindSlot(library, hash, packed, side);
+    if (found >= 0)
+        return static_cast<std::int32_t>((library.slots[static_cast<std::size_t>(found)] & 0xFFFFFFFFu) - 1);
+    if (library.Count() >= positionLimit)
         return -1;
-    const auto id = static_cast<std::int32_t>(library.boards.size());
-    library.ids.emplace(std::move(key), id);
-    library.boards.push_back(*best);
+    const auto id = static_cast<std::int32_t>(library.Count());
+    library.slots[static_cast<std::size_t>(-found - 1)] = (hash >> 32) << 32 | static_cast<std::uint64_t>(id + 1);
+    library.boards.insert(library.boards.end(), packed, packed + kPackedBoardSize);
     library.sides.push_back(static_cast<std::uint8_t>(side));
-    library.moves.emplace_back();
+    if (2 * static_cast<std::size_t>(library.Count()) > library.slots.size())
+        Rehash(library, 2 * library.slots.size());
     return id;
 }
 
@@ -70,12 +179,16 @@ int CPositionLibraryBuilder::AnalyseGame(const CGameRecord& record, GameLibraryM
 {
     moves.whole.clear();
     moves.local.clear();
+    moves.wholeLeftOut = whole.full;
+    moves.localLeftOut = local.full;
     if (record.Info.EffectiveBoardWidth() != kBoardSide || record.Info.EffectiveBoardHeight() != kBoardSide)
         return 0;
     std::vector<CGameNode*> line;
     record.Nodes.GetMainLine(line);
     if (line.empty())
         return 1;
+    const int wholeBefore = whole.Count();
+    const int localBefore = local.Count();
     // Many records put the first move into the first node, where it is played on an empty board
     // (a node's set-up stones follow its move).
     const CBoard start(kBoardSide, kBoardSide);
@@ -93,12 +206,15 @@ int CPositionLibraryBuilder::AnalyseGame(const CGameRecord& record, GameLibraryM
         const std::int16_t point = before.IsOnBoard(node.Move.pos) ? static_cast<std::int16_t>(node.Move.pos) : -1;
         const std::uint8_t flag = node.Comments.empty() ? 0 : 1;
 
-        std::int16_t stored = point;
-        const std::int32_t id = Locate(whole, before, colour, stored);
-        if (id >= 0)
-            moves.whole.push_back({id, stored, node.Id, flag});
-
-        if (point < 0)
+        if (!moves.wholeLeftOut) {
+            std::int16_t stored = point;
+            const std::int32_t id = Locate(whole, before, colour, stored);
+            if (id >= 0)
+                moves.whole.push_back({id, stored, node.Id, flag});
+            else if (whole.Count() >= positionLimit)
+                moves.wholeLeftOut = true;
+        }
+        if (point < 0 || moves.localLeftOut)
             continue;
         SplitClusters(before, clusters, kClusterDistance);
         for (const auto& cluster : clusters) {
@@ -106,33 +222,58 @@ int CPositionLibraryBuilder::AnalyseGame(const CGameRecord& record, GameLibraryM
                 continue;
             std::int16_t localMove = point;
             const std::int32_t localId = Locate(local, *cluster, colour, localMove);
-            if (localId >= 0)
+            if (localId >= 0) {
                 moves.local.push_back({localId, localMove, node.Id, flag});
+            } else if (local.Count() >= positionLimit) {
+                moves.localLeftOut = true;
+                break;
+            }
         }
+    }
+    // A game that does not fit is left out whole: its new positions are taken back.
+    if (moves.wholeLeftOut && !whole.full) {
+        Truncate(whole, wholeBefore);
+        moves.whole.clear();
+        whole.full = true;
+    }
+    if (moves.localLeftOut && !local.full) {
+        Truncate(local, localBefore);
+        moves.local.clear();
+        local.full = true;
     }
     return 1;
 }
 
-void CPositionLibraryBuilder::Count(Library& library, int gameId, const std::vector<LibraryMove>& moves)
+void CPositionLibraryBuilder::Count(Library& library, int gameId, const std::vector<LibraryMove>& moves, bool leftOut)
 {
-    for (const LibraryMove& played : moves) {
-        if (played.position < 0 || played.position >= static_cast<std::int32_t>(library.moves.size()))
-            continue;
-        auto& entries = library.moves[static_cast<std::size_t>(played.position)];
-        auto entry =
-            std::find_if(entries.begin(), entries.end(), [&](const MoveGames& m) { return m.move == played.move; });
-        if (entry == entries.end()) {
-            entries.push_back({played.move, {}});
-            entry = entries.end() - 1;
+    if (leftOut) {
+        if (!library.noticed) {
+            library.noticed = true;
+            std::string text = std::string(library.name) + " is full at " + std::to_string(library.Count()) +
+                               " positions: " + std::to_string(library.gamesKept) + " games kept, game " +
+                               std::to_string(gameId) + " and every later game left out";
+            if (noticeLog)
+                LogPrintf(*noticeLog, "%s", text.c_str());
+            notices.push_back(std::move(text));
         }
-        entry->games.push_back({gameId, played.nodeId, played.flag});
+        return;
+    }
+    ++library.gamesKept;
+    library.games.push_back({gameId, static_cast<std::uint32_t>(library.played.size())});
+    for (const LibraryMove& played : moves) {
+        if (played.position < 0 || played.position >= library.Count())
+            continue;
+        const auto move = static_cast<std::uint32_t>(std::clamp<int>(played.move + 1, 0, 1023));
+        library.played.push_back({static_cast<std::uint32_t>(played.position) | move << kPositionBits |
+                                      std::uint32_t{played.flag != 0} << 30,
+                                  played.nodeId});
     }
 }
 
 void CPositionLibraryBuilder::AddMoves(int gameId, const GameLibraryMoves& moves)
 {
-    Count(whole, gameId, moves.whole);
-    Count(local, gameId, moves.local);
+    Count(whole, gameId, moves.whole, moves.wholeLeftOut);
+    Count(local, gameId, moves.local, moves.localLeftOut);
 }
 
 int CPositionLibraryBuilder::AddGame(int gameId, const CGameRecord& record)
@@ -160,10 +301,10 @@ int CPositionLibraryBuilder::WriteLibrary(const Library& library, const std::str
         return discard();
     std::vector<CPositionBucket> buckets(CPositionStoreBase::kBucketCount);
     CPositionRecord record;
-    for (std::size_t i = 0; i < library.boards.size(); ++i) {
-        record.board = library.boards[i];
-        record.side = library.sides[i];
-        record.id = static_cast<std::int32_t>(i);
+    for (int id = 0; id < library.Count(); ++id) {
+        Unpack(&library.boards[static_cast<std::size_t>(id) * kPackedBoardSize], record.board);
+        record.side = library.sides[static_cast<std::size_t>(id)];
+        record.id = id;
         RecordSlot slot;
         const int number = record.BucketNumber();
         if (number < 0 || number >= CPositionStoreBase::kBucketCount || !positions.WriteRecord(record, slot)) {
@@ -184,20 +325,48 @@ int CPositionLibraryBuilder::WriteLibrary(const Library& library, const std::str
         }
     }
     positions.Close();
+    buckets = {};
+
+    // The counted moves by position, each position's in the order they were counted.
+    std::vector<std::uint32_t> first(static_cast<std::size_t>(library.Count()) + 1, 0);
+    for (const PlayedMove& played : library.played)
+        ++first[(played.packed & kPositionMask) + 1];
+    for (std::size_t i = 1; i < first.size(); ++i)
+        first[i] += first[i - 1];
+    std::vector<std::uint32_t> order(library.played.size());
+    {
+        std::vector<std::uint32_t> next(first.begin(), first.end() - 1);
+        for (std::size_t i = 0; i < library.played.size(); ++i)
+            order[next[library.played[i].packed & kPositionMask]++] = static_cast<std::uint32_t>(i);
+    }
 
     CPositionStatStore stats;
     if (!stats.Create(statTemp, CPositionStatStore::kSlotCount))
         return discard();
-    for (std::size_t i = 0; i < library.moves.size(); ++i) {
-        if (library.moves[i].empty())
+    for (int id = 0; id < library.Count(); ++id) {
+        const std::uint32_t begin = first[static_cast<std::size_t>(id)];
+        const std::uint32_t end = first[static_cast<std::size_t>(id) + 1];
+        if (begin == end)
             continue;
         CPositionStat stat;
-        stat.id = static_cast<std::int32_t>(i);
-        for (const MoveGames& entry : library.moves[i]) {
-            auto move = std::make_unique<CNextMoveStat>();
-            move->move = entry.move;
-            move->games = entry.games;
-            stat.moves.push_back(std::move(move));
+        stat.id = id;
+        for (std::uint32_t k = begin; k < end; ++k) {
+            const std::uint32_t index = order[k];
+            const PlayedMove& played = library.played[index];
+            const auto move = static_cast<std::int16_t>(static_cast<int>(played.packed >> kPositionBits & 1023) - 1);
+            // The game whose moves start at or before this one.
+            const auto game = std::upper_bound(library.games.begin(), library.games.end(), index,
+                                               [](std::uint32_t i, const GameStart& g) { return i < g.firstPlayed; }) -
+                              1;
+            auto entry =
+                std::find_if(stat.moves.begin(), stat.moves.end(), [move](const auto& m) { return m->move == move; });
+            if (entry == stat.moves.end()) {
+                stat.moves.push_back(std::make_unique<CNextMoveStat>());
+                stat.moves.back()->move = move;
+                entry = stat.moves.end() - 1;
+            }
+            (*entry)->games.push_back(
+                {game->gameId, played.nodeId, static_cast<std::uint8_t>(played.packed >> 30 & 1)});
         }
         stat.SortMoves();
         RecordSlot slot;

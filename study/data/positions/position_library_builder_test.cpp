@@ -9,6 +9,7 @@
 #include <optional>
 #include <sstream>
 
+#include "study/data/base/log_file.h"
 #include "study/data/base/test_folder.h"
 #include "study/data/positions/knowledge_store.h"
 #include "study/data/positions/position_store.h"
@@ -228,6 +229,60 @@ TEST(PositionLibraryBuilderTest, TheSameGamesGiveTheSameBytes)
     GameLibraryMoves moves;
     EXPECT_EQ(builder.AnalyseGame(small, moves), 0);
     EXPECT_TRUE(moves.whole.empty());
+}
+
+// With room for five positions a library: game 13 would bring two new whole-board positions where
+// there is room for one, so it is left out of GFP whole (its first new position taken back), and
+// so is game 14 though GFP knows its positions; GLP goes on and counts game 14. The notice comes
+// once, on the notices and in the log.
+TEST(PositionLibraryBuilderTest, AFullLibraryLeavesTheRestOutWithOneNotice)
+{
+    TestFolder folder;
+    const CGameRecord games[] = {
+        Game(folder, ";B[pd];W[dp];B[pp]"), // the empty board, pd, pd dp
+        Game(folder, ";B[pd];W[qf];B[qc]"), // pd qf; locally pd, and pd qf
+        Game(folder, ";B[jj];W[dp];B[pd]"), // jj fits, jj dp does not
+        Game(folder, ";B[pd];W[qf];B[qc]"),
+    };
+    CLogFile log(folder / "log.txt");
+    CPositionLibraryBuilder builder(3, 5);
+    builder.SetLog(&log);
+    for (int i = 0; i < 4; ++i)
+        ASSERT_EQ(builder.AddGame(11 + i, games[i]), 1);
+    log.CloseFile();
+
+    const std::string notice = "GFP.dat is full at 4 positions: 2 games kept, game 13 and every later game left out";
+    EXPECT_EQ(builder.Notices(), std::vector<std::string>{notice});
+    const std::string logged = Bytes(folder / "log.txt");
+    EXPECT_NE(logged.find(notice), std::string::npos) << logged;
+    EXPECT_EQ(logged.find(notice), logged.rfind(notice));
+    EXPECT_EQ(builder.WholePositionCount(), 4);
+    EXPECT_EQ(builder.LocalPositionCount(), 2);
+
+    ASSERT_EQ(builder.WriteLibraries(folder.Path()), 1);
+    const Libraries libraries(folder.Path());
+    CPositionStat stat;
+    CBoard board(19, 19);
+    board.SetPoint(Point("jj"), 1);
+    EXPECT_LT(Lookup(libraries.gfp, board, 2, stat).id, 0); // taken back
+
+    auto gameIds = [](const CPositionStat& read) {
+        std::vector<int> ids;
+        for (const auto& move : read.moves)
+            for (const GameRef& ref : move->games)
+                ids.push_back(ref.gameId);
+        std::sort(ids.begin(), ids.end());
+        return ids;
+    };
+    const Found start = Lookup(libraries.gfp, CBoard(19, 19), 1, stat);
+    ASSERT_EQ(libraries.gfpStat.ReadStat(start.id, stat), 1);
+    EXPECT_EQ(gameIds(stat), (std::vector<int>{11, 12}));
+    CBoard lone(19, 19);
+    lone.SetPoint(Point("pd"), 1);
+    const Found local = Lookup(libraries.glp, lone, 2, stat);
+    ASSERT_EQ(libraries.glpStat.ReadStat(local.id, stat), 1);
+    EXPECT_EQ(gameIds(stat), (std::vector<int>{12, 14}));
+    EXPECT_EQ(CheckGame(libraries, 12, games[1], 3), 3);
 }
 
 TEST(PositionLibraryBuilderTest, KnowledgeFilesAreMadeEmptyOnlyWhenMissing)

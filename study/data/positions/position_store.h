@@ -22,6 +22,8 @@ public:
     bool Read(CBinReader& reader);
     // This record with its board in orientation `type` (0..6).
     bool TransformInto(int type, CPositionRecord& out) const;
+    // Equal for records that are the same.
+    std::uint64_t Fingerprint() const { return BoardFingerprint(board, side); }
 
     CBoard board;
     std::uint8_t side = 0; // 1 black, 2 white to move

@@ -357,6 +357,108 @@ TEST_F(PositionStoreTest, SymmetricLookupAgreesWithEightExactSearches)
     EXPECT_EQ(miss.id, -1);
 }
 
+// The exact search as written down: walk the bucket in order, read each entry with an equal key
+// and take the first that is the same position.
+int ScanBucket(const CPositionStore& store, const CPositionRecord& query)
+{
+    CPositionBucket bucket;
+    if (!store.ReadBucket(query.BucketNumber(), bucket))
+        return -1;
+    const PositionKey key = query.GetPositionKey();
+    for (const auto& entry : bucket.entries) {
+        CPositionRecord candidate;
+        if (entry.key == key && store.ReadRecordAt(entry.slot, candidate) && candidate.SameAs(query))
+            return candidate.id;
+    }
+    return -1;
+}
+
+// Large buckets are searched through their entries sorted by key: with many equal keys (three
+// stones, two of them black, in every colour order), repeated positions and mirror images, and
+// after inserts and deletes, every lookup gives what walking the bucket gives.
+TEST_F(PositionStoreTest, LargeBucketsGiveWhatTheBucketWalkGives)
+{
+    std::mt19937 random(4122);
+    std::vector<CPositionRecord> stored;
+    auto insert = [&](CPositionRecord record) {
+        ASSERT_EQ(store.InsertRecord(record), 1);
+        stored.push_back(record);
+    };
+    std::uniform_int_distribution<int> point(0, 360);
+    CPositionRecord repeated;
+    while (stored.size() < 240) {
+        int a = point(random), b = point(random), c = point(random);
+        if (a == b || b == c || a == c)
+            continue;
+        for (int white : {a, b, c}) { // one key, three boards
+            std::vector<int> black;
+            for (int p : {a, b, c})
+                if (p != white)
+                    black.push_back(p);
+            insert(Position(black, {white}, 1));
+        }
+        if (stored.size() % 30 == 0) {
+            repeated = stored[stored.size() / 2];
+            insert(repeated); // a second id for one position
+            CPositionRecord mirror = stored.back();
+            mirror.board = Turned(mirror.board, 3);
+            insert(mirror);
+        }
+    }
+    const int number = stored.front().BucketNumber();
+    ASSERT_GE(BucketIds(store, number).size(), 240u);
+
+    auto expectLikeTheWalk = [&](const char* step) {
+        int checked = 0;
+        for (const auto& record : stored) {
+            for (int orientation : {-1, 3, 6}) {
+                CPositionRecord query;
+                query.board = Turned(record.board, orientation);
+                query.side = 1;
+                int expectedType = -2, expectedId = -1;
+                for (int type = -1; type < 7 && expectedId < 0; ++type) {
+                    CPositionRecord probe = query;
+                    probe.board = Turned(query.board, type);
+                    expectedId = ScanBucket(store, probe);
+                    expectedType = type;
+                }
+                CPositionRecord exact = query;
+                EXPECT_EQ(store.FindExact(exact) ? exact.id : -1, ScanBucket(store, query)) << step;
+                int transform = -9;
+                const int found = store.FindWithSymmetry(query, transform);
+                EXPECT_EQ(found ? query.id : -1, expectedId) << step;
+                if (found)
+                    EXPECT_EQ(transform, expectedType) << step;
+                checked += found;
+            }
+        }
+        return checked;
+    };
+    EXPECT_EQ(expectLikeTheWalk("built"), static_cast<int>(stored.size()) * 3);
+
+    // Changes reach the next lookup: the first copy of a repeated position goes, then comes back
+    // behind the second; a new position is found at once.
+    CPositionRecord probe = repeated;
+    ASSERT_EQ(store.FindExact(probe), 1);
+    const int firstId = probe.id;
+    ASSERT_EQ(store.DeleteRecord(firstId), 1);
+    probe = repeated;
+    ASSERT_EQ(store.FindExact(probe), 1);
+    EXPECT_NE(probe.id, firstId);
+    CPositionRecord back = repeated;
+    ASSERT_EQ(store.InsertRecord(back), 1);
+    CPositionRecord fresh = Position({0, 1}, {2}, 1);
+    CPositionRecord freshProbe = fresh;
+    EXPECT_EQ(store.FindExact(freshProbe), 0);
+    ASSERT_EQ(store.InsertRecord(fresh), 1);
+    EXPECT_EQ(store.FindExact(freshProbe), 1);
+    EXPECT_EQ(freshProbe.id, fresh.id);
+    std::erase_if(stored, [firstId](const CPositionRecord& r) { return r.id == firstId; });
+    stored.push_back(back);
+    stored.push_back(fresh);
+    expectLikeTheWalk("changed");
+}
+
 TEST_F(PositionStoreTest, LookupsSurviveReopening)
 {
     CPositionRecord record = Position({60, 300}, {72}, 1);

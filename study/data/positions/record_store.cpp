@@ -160,6 +160,7 @@ int CRecordStore::Open(std::string_view path, int mode)
 int CRecordStore::OpenLocked(std::string_view path, int mode)
 {
     CloseLocked();
+    ++changeCount;
     fd = platform::OpenRegularFile(path, mode == 1 ? O_RDWR : O_RDONLY);
     if (fd < 0)
         return 0;
@@ -195,6 +196,7 @@ int CRecordStore::Close()
 
 void CRecordStore::CloseLocked()
 {
+    ++changeCount;
     if (fd >= 0)
         ::close(fd);
     fd = -1;
@@ -289,6 +291,7 @@ int CRecordStore::WriteSlotLocked(int id, const RecordSlot& slot)
 {
     if (fd < 0 || !writable || id < 0 || id >= header.slotCount)
         return 0;
+    ++changeCount;
     std::uint8_t bytes[kSlotSize];
     StoreSlot(bytes, slot);
     return WriteAll(fd, bytes, kSlotSize, kHeaderSize + std::int64_t{kSlotSize} * id) ? 1 : 0;
@@ -398,6 +401,7 @@ int CRecordStore::WriteBlockLocked(const RecordSlot& slot, const void* bytes)
 {
     if (fd < 0 || !writable || IsRecordSlotEmpty(slot) || !BlockIsSound(slot))
         return 0;
+    ++changeCount;
     if (slot.length <= 0)
         return 1;
     return WriteAll(fd, bytes, static_cast<std::size_t>(slot.length), slot.offset) ? 1 : 0;

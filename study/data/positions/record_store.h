@@ -114,6 +114,8 @@ protected:
     void CloseLocked();
 
     mutable CStoreLock lock;
+    // Counts every write, open and close, so what is kept from the file knows when it is stale.
+    std::uint64_t changeCount = 0;
 
 private:
     std::int64_t SlotTableEnd() const;

@@ -2,6 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdlib>
+#include <map>
+#include <random>
 #include <vector>
 
 namespace {
@@ -109,4 +112,67 @@ TEST(StoneClustersTest, ListsTheStonesBorderingARegion)
     EXPECT_TRUE(white.empty());
     EXPECT_EQ(RegionBorder(wall, {}, black, white), 0);
     EXPECT_TRUE(black.empty());
+}
+
+namespace {
+
+int Find(std::vector<int>& parent, int i)
+{
+    while (parent[i] != i)
+        i = parent[i] = parent[parent[i]];
+    return i;
+}
+
+} // namespace
+
+// Against a union-find over every pair of stones within distance d.
+TEST(StoneClustersTest, MatchesUnionFindOnRandomPositions)
+{
+    std::mt19937 random(20261217);
+    for (int round = 0; round < 1000; ++round) {
+        const int size = round % 2 ? 19 : 9;
+        const int density = 2 + round % 5 * 9; // percent of the points holding a stone
+        CBoard board(size, size);
+        std::uniform_int_distribution<int> percent(0, 99), colour(1, 2);
+        for (int p = 0; p < size * size; ++p) {
+            if (percent(random) < density)
+                board.SetPoint(p, colour(random));
+        }
+        const std::vector<int> stones = Stones(board);
+        for (int d = 1; d <= 6; ++d) {
+            std::vector<int> parent(stones.size());
+            for (std::size_t i = 0; i < stones.size(); ++i)
+                parent[i] = static_cast<int>(i);
+            for (std::size_t i = 0; i < stones.size(); ++i) {
+                for (std::size_t j = i + 1; j < stones.size(); ++j) {
+                    const int far =
+                        std::abs(stones[i] % size - stones[j] % size) + std::abs(stones[i] / size - stones[j] / size);
+                    if (far <= d)
+                        parent[Find(parent, static_cast<int>(i))] = Find(parent, static_cast<int>(j));
+                }
+            }
+            // Expected clusters keyed by their first stone, which comes first in point order.
+            std::map<int, std::vector<int>> expected;
+            std::map<int, int> firstOfRoot;
+            for (std::size_t i = 0; i < stones.size(); ++i) {
+                const int root = Find(parent, static_cast<int>(i));
+                firstOfRoot.emplace(root, stones[i]);
+                expected[firstOfRoot[root]].push_back(stones[i]);
+            }
+            std::vector<std::unique_ptr<CBoard>> clusters;
+            ASSERT_EQ(SplitClusters(board, clusters, d), static_cast<int>(expected.size())) << round << " d " << d;
+            auto want = expected.begin();
+            CBoard joined(size, size);
+            for (const auto& cluster : clusters) {
+                EXPECT_EQ(Stones(*cluster), want->second) << round << " d " << d;
+                for (int p : Stones(*cluster)) {
+                    EXPECT_EQ(joined.GetPoint(p), 0);
+                    EXPECT_EQ(cluster->GetPoint(p), board.GetPoint(p));
+                    joined.SetPoint(p, cluster->GetPoint(p));
+                }
+                ++want;
+            }
+            EXPECT_TRUE(joined.Equals(board)) << round << " d " << d;
+        }
+    }
 }

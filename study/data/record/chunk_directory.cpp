@@ -10,35 +10,64 @@ namespace {
 constexpr std::uint8_t kStartMark = 0x00;
 constexpr std::uint8_t kEndMark = 0xFF;
 
-bool HasRepeatedTag(const std::vector<ChunkEntry>& entries)
+bool HasRepeatedTag(const ChunkEntry* entries, std::size_t count)
 {
-    if (entries.size() <= 32) {
-        for (std::size_t i = 1; i < entries.size(); ++i)
+    if (count <= 32) {
+        for (std::size_t i = 1; i < count; ++i)
             for (std::size_t j = 0; j < i; ++j)
                 if (entries[i].tag == entries[j].tag)
                     return true;
         return false;
     }
-    std::vector<std::int32_t> tags(entries.size());
-    std::transform(entries.begin(), entries.end(), tags.begin(), [](const ChunkEntry& e) { return e.tag; });
+    std::vector<std::int32_t> tags(count);
+    std::transform(entries, entries + count, tags.begin(), [](const ChunkEntry& e) { return e.tag; });
     std::sort(tags.begin(), tags.end());
     return std::adjacent_find(tags.begin(), tags.end()) != tags.end();
+}
+
+// The start mark and the count; a count whose entries and end mark cannot still be in the
+// stream is refused before anything is sized.
+template <typename Reader>
+bool ReadDirectoryCount(Reader& reader, std::int64_t position, std::int32_t& count)
+{
+    std::uint8_t start = 0xFF;
+    count = -1;
+    if (!SeekTo(reader, position) || !reader.ReadByte(start) || start != kStartMark || !reader.ReadInt(count))
+        return false;
+    const std::int64_t left = reader.BytesLeft();
+    return count >= 0 && (left < 0 || std::int64_t{count} * CChunkDirectory::kEntrySize + 1 <= left);
+}
+
+// The entries after the count, the end mark, and no tag twice (writers name each chunk once; a
+// repeated tag would only make a reader do the same work again).
+template <typename Reader>
+bool ReadDirectoryEntries(Reader& reader, std::int32_t count, ChunkEntry* entries)
+{
+    for (std::int32_t i = 0; i < count; ++i) {
+        ChunkEntry& entry = entries[i];
+        if (!reader.ReadInt(entry.tag) || !reader.ReadInt(entry.offset) || !reader.ReadInt(entry.length))
+            return false;
+    }
+    std::uint8_t end = 0;
+    return reader.ReadByte(end) && end == kEndMark && !HasRepeatedTag(entries, static_cast<std::size_t>(count));
 }
 
 template <typename Reader>
 bool ReadDirectory(Reader& reader, std::int64_t position, std::vector<ChunkEntry>& entries)
 {
     entries.clear();
-    std::uint8_t start = 0xFF;
-    std::int32_t count = -1;
-    if (!SeekTo(reader, position) || !reader.ReadByte(start) || start != kStartMark || !reader.ReadInt(count))
+    std::int32_t count = 0;
+    if (!ReadDirectoryCount(reader, position, count))
         return false;
-    // The entries and the end mark must still be there before the array is sized.
-    const std::int64_t left = reader.BytesLeft();
-    if (count < 0 || (left >= 0 && std::int64_t{count} * CChunkDirectory::kEntrySize + 1 > left))
-        return false;
-    if (left >= 0)
-        entries.reserve(static_cast<std::size_t>(count));
+    if (reader.BytesLeft() >= 0) {
+        entries.resize(static_cast<std::size_t>(count));
+        if (!ReadDirectoryEntries(reader, count, entries.data())) {
+            entries.clear();
+            return false;
+        }
+        return true;
+    }
+    // A stream that cannot tell its size grows the array as the entries arrive.
     for (std::int32_t i = 0; i < count; ++i) {
         ChunkEntry entry;
         if (!reader.ReadInt(entry.tag) || !reader.ReadInt(entry.offset) || !reader.ReadInt(entry.length)) {
@@ -48,12 +77,7 @@ bool ReadDirectory(Reader& reader, std::int64_t position, std::vector<ChunkEntry
         entries.push_back(entry);
     }
     std::uint8_t end = 0;
-    if (!reader.ReadByte(end) || end != kEndMark) {
-        entries.clear();
-        return false;
-    }
-    // Writers name each chunk once; a repeated tag would only make a reader do the same work again.
-    if (HasRepeatedTag(entries)) {
+    if (!reader.ReadByte(end) || end != kEndMark || HasRepeatedTag(entries.data(), entries.size())) {
         entries.clear();
         return false;
     }
@@ -76,21 +100,34 @@ bool WriteDirectory(Writer& writer, std::int64_t position, const std::vector<Chu
 }
 
 template <typename Reader>
-bool ReadObject(CChunkObject& object, Reader& reader, std::int64_t position)
+bool ReadChunks(CChunkObject& object, Reader& reader, const ChunkEntry* entries, std::int32_t count)
 {
-    CChunkDirectory directory;
-    if (!ReadDirectory(reader, position, directory.entries))
-        return false;
-    for (const ChunkEntry& entry : directory.entries) {
+    for (std::int32_t i = 0; i < count; ++i) {
         bool ok;
         if constexpr (std::is_same_v<Reader, CMemReader>)
-            ok = object.ReadChunk(reader, entry);
+            ok = object.ReadChunk(reader, entries[i]);
         else
-            ok = object.ReadChunk(reader.File(), entry);
+            ok = object.ReadChunk(reader.File(), entries[i]);
         if (!ok)
             return false;
     }
     return true;
+}
+
+template <typename Reader>
+bool ReadObject(CChunkObject& object, Reader& reader, std::int64_t position)
+{
+    // Nodes, the bulk of every record, have at most 15 chunks: their directories stay on the stack.
+    constexpr std::int32_t kSmall = 16;
+    std::int32_t count = 0;
+    if (reader.BytesLeft() >= 0 && ReadDirectoryCount(reader, position, count) && count <= kSmall) {
+        ChunkEntry entries[kSmall];
+        return ReadDirectoryEntries(reader, count, entries) && ReadChunks(object, reader, entries, count);
+    }
+    CChunkDirectory directory;
+    if (!ReadDirectory(reader, position, directory.entries))
+        return false;
+    return ReadChunks(object, reader, directory.entries.data(), directory.Count());
 }
 
 template <typename Writer>

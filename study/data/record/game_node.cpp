@@ -305,6 +305,16 @@ void CGameNode::RemoveChild(int id)
         Children.erase(it);
 }
 
+std::int64_t CGameNode::ImageBytes() const
+{
+    std::int64_t size = 6; // the directory's marks and count
+    for (const NodeChunk& chunk : kNodeChunks) {
+        if (chunk.present(*this))
+            size += CChunkDirectory::kEntrySize + chunk.length(*this);
+    }
+    return size;
+}
+
 bool CGameNode::BuildDirectory(CChunkDirectory& directory) const
 {
     directory.Clear();

@@ -71,6 +71,9 @@ public:
     void AppendChild(int id) { Children.push_back(id); }
     void RemoveChild(int id);
 
+    // GetSize without building a directory: the bytes the node's image takes.
+    std::int64_t ImageBytes() const;
+
     bool BuildDirectory(CChunkDirectory& directory) const override;
     bool ReadChunk(CMemReader& reader, const ChunkEntry& entry) override;
     bool ReadChunk(std::FILE* file, const ChunkEntry& entry) override;

@@ -2,18 +2,75 @@
 
 #include <algorithm>
 #include <cstdint>
-#include <unordered_set>
 
 namespace {
 
-constexpr std::size_t kMapBuckets = 500;
+// Ids up to twice the node count and this many more are held in the array.
+constexpr std::size_t kDenseSlack = 1024;
 
 } // namespace
 
-CNodeTable::CNodeTable()
+// ---- id index ----
+
+int CNodeTable::IdIndex::Get(int id) const
 {
-    idMap.reserve(kMapBuckets);
+    if (id >= 0 && static_cast<std::size_t>(id) < dense.size())
+        return dense[static_cast<std::size_t>(id)];
+    if (sparse.empty())
+        return -1;
+    const auto it = sparse.find(id);
+    return it == sparse.end() ? -1 : it->second;
 }
+
+void CNodeTable::IdIndex::Set(int id, int index, std::size_t nodeCount)
+{
+    const auto at = static_cast<std::size_t>(id);
+    if (id >= 0 && at >= dense.size() && at <= 2 * nodeCount + kDenseSlack) {
+        dense.resize(std::max(at + 1, std::min(2 * dense.size(), 2 * nodeCount + kDenseSlack + 1)), -1);
+        // Ids the array now covers leave the map, so each id lives in one place.
+        for (auto it = sparse.begin(); it != sparse.end();) {
+            if (it->first >= 0 && static_cast<std::size_t>(it->first) < dense.size()) {
+                dense[static_cast<std::size_t>(it->first)] = it->second;
+                it = sparse.erase(it);
+            } else {
+                ++it;
+            }
+        }
+    }
+    if (id >= 0 && at < dense.size())
+        dense[at] = index;
+    else
+        sparse[id] = index;
+}
+
+void CNodeTable::IdIndex::Erase(int id)
+{
+    if (id >= 0 && static_cast<std::size_t>(id) < dense.size())
+        dense[static_cast<std::size_t>(id)] = -1;
+    else
+        sparse.erase(id);
+}
+
+void CNodeTable::IdIndex::Clear()
+{
+    dense.clear();
+    sparse.clear();
+}
+
+void CNodeTable::IdIndex::Renumber(const std::vector<int>& moved)
+{
+    for (auto& index : dense)
+        if (index >= 0)
+            index = moved[static_cast<std::size_t>(index)];
+    for (auto it = sparse.begin(); it != sparse.end();) {
+        it->second = moved[static_cast<std::size_t>(it->second)];
+        it = it->second < 0 ? sparse.erase(it) : std::next(it);
+    }
+}
+
+// ---- table ----
+
+CNodeTable::CNodeTable() = default;
 
 CNodeTable::CNodeTable(const CNodeTable& other) : CNodeTable()
 {
@@ -28,7 +85,7 @@ CNodeTable& CNodeTable::operator=(const CNodeTable& other)
 
 void CNodeTable::Clear()
 {
-    idMap.clear();
+    idIndex.Clear();
     nodes.clear(); // nodes own no nodes: destruction is flat whatever the depth
     maxId = -1;
     bytesRead = 0;
@@ -41,15 +98,11 @@ void CNodeTable::Assign(const CNodeTable& other)
     Clear();
     nodes.reserve(other.nodes.size());
     for (const auto& node : other.nodes) {
-        auto copy = std::make_unique<CGameNode>(*node);
-        CGameNode* raw = copy.get();
-        nodes.push_back(std::move(copy));
-        // The copy keeps the other table's choice among duplicate ids.
-        auto it = other.idMap.find(node->Id);
-        if (it != other.idMap.end() && it->second == node.get())
-            idMap[raw->Id] = raw;
-        maxId = std::max(maxId, static_cast<int>(raw->Id));
+        nodes.push_back(std::make_unique<CGameNode>(*node));
+        maxId = std::max(maxId, static_cast<int>(node->Id));
     }
+    // Same order, same indexes: the copy keeps the other table's choice among duplicate ids.
+    idIndex = other.idIndex;
 }
 
 int CNodeTable::MaxId() const
@@ -66,22 +119,24 @@ void CNodeTable::RecomputeMaxId()
 
 int CNodeTable::IndexOf(int id) const
 {
-    const CGameNode* node = Find(id);
-    if (!node)
-        return -1;
-    for (std::size_t i = 0; i < nodes.size(); ++i) {
-        if (nodes[i].get() == node)
-            return static_cast<int>(i);
-    }
-    return -1;
+    return FindIndex(id);
 }
 
 CGameNode* CNodeTable::Find(int id) const
 {
-    if (id < 0)
-        return nullptr;
-    auto it = idMap.find(id);
-    return it == idMap.end() ? nullptr : it->second;
+    const int index = FindIndex(id);
+    return index < 0 ? nullptr : nodes[static_cast<std::size_t>(index)].get();
+}
+
+int CNodeTable::IndexOfNode(const CGameNode* node) const
+{
+    const int index = idIndex.Get(node->Id);
+    if (index >= 0 && nodes[static_cast<std::size_t>(index)].get() == node)
+        return index;
+    for (std::size_t i = 0; i < nodes.size(); ++i) // a duplicate id that lost its index entry
+        if (nodes[i].get() == node)
+            return static_cast<int>(i);
+    return -1;
 }
 
 CGameNode* CNodeTable::Insert(std::unique_ptr<CGameNode> node)
@@ -90,7 +145,7 @@ CGameNode* CNodeTable::Insert(std::unique_ptr<CGameNode> node)
         return nullptr;
     CGameNode* raw = node.get();
     nodes.push_back(std::move(node));
-    idMap[raw->Id] = raw;
+    idIndex.Set(raw->Id, static_cast<int>(nodes.size()) - 1, nodes.size());
     maxId = std::max(maxId, static_cast<int>(raw->Id));
     return raw;
 }
@@ -101,7 +156,7 @@ bool CNodeTable::Add(std::unique_ptr<CGameNode>& node)
         return false;
     if (node->Id < 0)
         node->Id = MaxId() + 1;
-    if (idMap.find(node->Id) != idMap.end())
+    if (idIndex.Get(node->Id) >= 0)
         return false;
     const int id = node->Id;
     CGameNode* raw = Insert(std::move(node));
@@ -132,14 +187,18 @@ int CNodeTable::GetRoots(std::vector<CGameNode*>& roots) const
 
 int CNodeTable::WalkFirstChildren(const CGameNode* start, std::vector<CGameNode*>& line) const
 {
-    std::unordered_set<const CGameNode*> seen{start};
+    std::vector<std::uint8_t> seen(nodes.size(), 0);
+    const int startIndex = IndexOfNode(start);
+    if (startIndex >= 0)
+        seen[static_cast<std::size_t>(startIndex)] = 1;
     const CGameNode* node = start;
     while (!node->Children.empty()) {
-        CGameNode* next = Find(node->Children.front());
-        if (!next || !seen.insert(next).second)
+        const int next = FindIndex(node->Children.front());
+        if (next < 0 || seen[static_cast<std::size_t>(next)])
             break;
-        line.push_back(next);
-        node = next;
+        seen[static_cast<std::size_t>(next)] = 1;
+        node = nodes[static_cast<std::size_t>(next)].get();
+        line.push_back(const_cast<CGameNode*>(node));
     }
     return static_cast<int>(line.size());
 }
@@ -167,10 +226,16 @@ int CNodeTable::GetAncestors(const CGameNode* node, std::vector<CGameNode*>& anc
     ancestors.clear();
     if (!node)
         return 0;
-    std::unordered_set<const CGameNode*> seen{node};
-    for (CGameNode* parent = Find(node->ParentId); parent && seen.insert(parent).second;
-         parent = Find(parent->ParentId))
-        ancestors.push_back(parent);
+    std::vector<std::uint8_t> seen(nodes.size(), 0);
+    const int nodeIndex = IndexOfNode(node);
+    if (nodeIndex >= 0)
+        seen[static_cast<std::size_t>(nodeIndex)] = 1;
+    for (int parent = FindIndex(node->ParentId); parent >= 0 && !seen[static_cast<std::size_t>(parent)];) {
+        seen[static_cast<std::size_t>(parent)] = 1;
+        CGameNode* found = nodes[static_cast<std::size_t>(parent)].get();
+        ancestors.push_back(found);
+        parent = FindIndex(found->ParentId);
+    }
     return static_cast<int>(ancestors.size());
 }
 
@@ -184,9 +249,10 @@ int CNodeTable::CountMainLineMoves() const
 
 void CNodeTable::RemoveNode(int id)
 {
-    CGameNode* node = Find(id);
-    if (!node)
+    const int index = FindIndex(id);
+    if (index < 0)
         return;
+    CGameNode* node = nodes[static_cast<std::size_t>(index)].get();
     const int parentId = node->ParentId;
     CGameNode* parent = Find(parentId);
     if (parent == node)
@@ -195,8 +261,13 @@ void CNodeTable::RemoveNode(int id)
         parent->RemoveChild(id);
     const std::vector<int> children = node->Children;
 
-    idMap.erase(id);
-    std::erase_if(nodes, [node](const auto& n) { return n.get() == node; });
+    idIndex.Erase(id);
+    std::vector<int> moved(nodes.size());
+    for (std::size_t i = 0; i < moved.size(); ++i)
+        moved[i] = static_cast<int>(i) < index ? static_cast<int>(i) : static_cast<int>(i) - 1;
+    moved[static_cast<std::size_t>(index)] = -1;
+    nodes.erase(nodes.begin() + index);
+    idIndex.Renumber(moved);
     RecomputeMaxId();
 
     for (int childId : children) {
@@ -211,50 +282,61 @@ void CNodeTable::RemoveNode(int id)
 
 void CNodeTable::RemoveSubtree(int id)
 {
-    CGameNode* top = Find(id);
-    if (!top)
+    const int topIndex = FindIndex(id);
+    if (topIndex < 0)
         return;
-    CGameNode* parent = Find(top->ParentId);
+    CGameNode* top = nodes[static_cast<std::size_t>(topIndex)].get();
+    const int parentIndex = FindIndex(top->ParentId);
 
     // Every node reachable through child ids goes, each once.
-    std::unordered_set<const CGameNode*> doomed{top};
-    std::vector<const CGameNode*> pending{top};
+    std::vector<std::uint8_t> doomed(nodes.size(), 0);
+    doomed[static_cast<std::size_t>(topIndex)] = 1;
+    std::vector<int> pending{topIndex};
     while (!pending.empty()) {
-        const CGameNode* node = pending.back();
+        const CGameNode* node = nodes[static_cast<std::size_t>(pending.back())].get();
         pending.pop_back();
         for (int childId : node->Children) {
-            CGameNode* child = Find(childId);
-            if (child && doomed.insert(child).second)
+            const int child = FindIndex(childId);
+            if (child >= 0 && !doomed[static_cast<std::size_t>(child)]) {
+                doomed[static_cast<std::size_t>(child)] = 1;
                 pending.push_back(child);
+            }
         }
     }
-    if (parent && !doomed.contains(parent))
-        parent->RemoveChild(id);
+    if (parentIndex >= 0 && !doomed[static_cast<std::size_t>(parentIndex)])
+        nodes[static_cast<std::size_t>(parentIndex)]->RemoveChild(id);
 
-    for (const CGameNode* node : doomed) {
-        auto it = idMap.find(node->Id);
-        if (it != idMap.end() && it->second == node)
-            idMap.erase(it);
-    }
-    std::erase_if(nodes, [&doomed](const auto& n) { return doomed.contains(n.get()); });
+    // Index entries of the doomed nodes go; entries of a surviving duplicate id stay.
+    std::vector<int> moved(nodes.size(), -1);
+    int kept = 0;
+    for (std::size_t i = 0; i < nodes.size(); ++i)
+        if (!doomed[i])
+            moved[i] = kept++;
+    std::size_t write = 0;
+    for (std::size_t i = 0; i < nodes.size(); ++i)
+        if (!doomed[i])
+            nodes[write++] = std::move(nodes[i]);
+    nodes.resize(write);
+    idIndex.Renumber(moved);
     RecomputeMaxId();
 }
 
 void CNodeTable::RebuildPositions(const CBoardSize& size)
 {
-    std::unordered_set<const CGameNode*> done;
-    done.reserve(nodes.size());
-    std::vector<CGameNode*> pending;
-    std::vector<CGameNode*> roots;
-    GetRoots(roots);
-    for (CGameNode* root : roots) {
-        pending.push_back(root);
+    std::vector<std::uint8_t> done(nodes.size(), 0);
+    std::vector<int> pending;
+    for (std::size_t r = 0; r < nodes.size(); ++r) {
+        if (nodes[r]->ParentId >= 0)
+            continue; // roots in array order
+        pending.push_back(static_cast<int>(r));
         // Depth first, children in order: the same order as visiting each subtree in turn.
         while (!pending.empty()) {
-            CGameNode* node = pending.back();
+            const auto index = static_cast<std::size_t>(pending.back());
             pending.pop_back();
-            if (!done.insert(node).second)
+            if (done[index])
                 continue;
+            done[index] = 1;
+            CGameNode* node = nodes[index].get();
             node->ComputePosition(size, Find(node->ParentId));
             const bool decideSide = node->NextSide != 1 && node->NextSide != 2;
             if (decideSide)
@@ -262,14 +344,14 @@ void CNodeTable::RebuildPositions(const CBoardSize& size)
             bool sideTaken = false;
             const std::size_t firstPending = pending.size();
             for (int childId : node->Children) {
-                CGameNode* child = Find(childId);
-                if (!child)
+                const int child = FindIndex(childId);
+                if (child < 0)
                     continue;
-                if (decideSide && !sideTaken && child->Move.IsValid()) {
-                    node->NextSide = child->Move.colour;
+                if (decideSide && !sideTaken && nodes[static_cast<std::size_t>(child)]->Move.IsValid()) {
+                    node->NextSide = nodes[static_cast<std::size_t>(child)]->Move.colour;
                     sideTaken = true;
                 }
-                if (!done.contains(child))
+                if (!done[static_cast<std::size_t>(child)])
                     pending.push_back(child);
             }
             std::reverse(pending.begin() + static_cast<std::ptrdiff_t>(firstPending), pending.end());
@@ -300,34 +382,35 @@ int CNodeTable::FindByMaskedPosition(const CBoard& board, const CBoard& mask, st
 
 bool CNodeTable::HasChildCycle() const
 {
-    enum : std::uint8_t { kOpen = 1, kClosed = 2 };
-    std::unordered_map<const CGameNode*, std::uint8_t> state;
-    state.reserve(nodes.size());
+    enum : std::uint8_t { kNew = 0, kOpen = 1, kClosed = 2 };
+    std::vector<std::uint8_t> state(nodes.size(), kNew);
     struct Frame {
-        const CGameNode* node;
+        int index;
         std::size_t next;
     };
     std::vector<Frame> stack;
-    for (const auto& start : nodes) {
-        if (state.contains(start.get()))
+    for (std::size_t start = 0; start < nodes.size(); ++start) {
+        if (state[start] != kNew)
             continue;
-        state[start.get()] = kOpen;
-        stack.push_back({start.get(), 0});
+        state[start] = kOpen;
+        stack.push_back({static_cast<int>(start), 0});
         while (!stack.empty()) {
             Frame& frame = stack.back();
-            if (frame.next == frame.node->Children.size()) {
-                state[frame.node] = kClosed;
+            const CGameNode* node = nodes[static_cast<std::size_t>(frame.index)].get();
+            if (frame.next == node->Children.size()) {
+                state[static_cast<std::size_t>(frame.index)] = kClosed;
                 stack.pop_back();
                 continue;
             }
-            const CGameNode* child = Find(frame.node->Children[frame.next++]);
-            if (!child)
+            const int child = FindIndex(node->Children[frame.next++]);
+            if (child < 0)
                 continue;
-            auto [it, fresh] = state.try_emplace(child, kOpen);
-            if (fresh)
+            if (state[static_cast<std::size_t>(child)] == kNew) {
+                state[static_cast<std::size_t>(child)] = kOpen;
                 stack.push_back({child, 0});
-            else if (it->second == kOpen)
+            } else if (state[static_cast<std::size_t>(child)] == kOpen) {
                 return true;
+            }
         }
     }
     return false;
@@ -336,17 +419,17 @@ bool CNodeTable::HasChildCycle() const
 bool CNodeTable::BuildDirectory(CChunkDirectory& directory) const
 {
     directory.Clear();
-    directory.entries.reserve(idMap.size());
-    // One chunk per mapped node, ascending by id (the tag). A duplicate id that lost its map
+    directory.entries.reserve(nodes.size());
+    // One chunk per indexed node, ascending by id (the tag). A duplicate id that lost its index
     // entry has no chunk of its own.
-    for (const auto& node : nodes) {
-        auto it = idMap.find(node->Id);
-        if (it == idMap.end() || it->second != node.get())
+    for (std::size_t i = 0; i < nodes.size(); ++i) {
+        const CGameNode& node = *nodes[i];
+        if (idIndex.Get(node.Id) != static_cast<int>(i))
             continue;
-        const int size = node->GetSize();
-        if (size <= 0)
+        const std::int64_t size = node.ImageBytes();
+        if (size <= 0 || size > INT32_MAX)
             return false;
-        directory.Append({node->Id, 0, size});
+        directory.Append({node.Id, 0, static_cast<std::int32_t>(size)});
     }
     std::sort(directory.entries.begin(), directory.entries.end(),
               [](const ChunkEntry& a, const ChunkEntry& b) { return a.tag < b.tag; });
@@ -360,7 +443,7 @@ bool CNodeTable::ReadNode(Reader& reader, const ChunkEntry& entry)
     if (!ReadNested(*node, reader, entry.offset))
         return false;
     const std::int64_t imageSize = StreamSize(reader);
-    bytesRead += node->GetSize();
+    bytesRead += node->ImageBytes();
     if (imageSize >= 0 && bytesRead > imageSize)
         return false;
     Insert(std::move(node)); // the id is the node's own, not the entry's tag
@@ -370,10 +453,10 @@ bool CNodeTable::ReadNode(Reader& reader, const ChunkEntry& entry)
 template <typename Writer>
 bool CNodeTable::WriteNode(Writer& writer, const ChunkEntry& entry) const
 {
-    auto it = idMap.find(entry.tag);
-    if (it == idMap.end())
+    const int index = idIndex.Get(entry.tag); // a stored id may be negative
+    if (index < 0)
         return false;
-    return WriteNested(*it->second, writer, entry.offset, entry.length);
+    return WriteNested(*nodes[static_cast<std::size_t>(index)], writer, entry.offset, entry.length);
 }
 
 bool CNodeTable::ReadChunk(CMemReader& reader, const ChunkEntry& entry)

@@ -55,6 +55,25 @@ public:
     bool WriteChunk(std::FILE* file, const ChunkEntry& entry) const override;
 
 private:
+    // The array index of the node that owns each id: an array for the ids up to about twice the
+    // node count (every record numbers its nodes so), a hash map for the others.
+    class IdIndex {
+    public:
+        int Get(int id) const;
+        void Set(int id, int index, std::size_t nodeCount);
+        void Erase(int id);
+        void Clear();
+        // Moves every index through `moved` (old index -> new index, -1 gone).
+        void Renumber(const std::vector<int>& moved);
+
+    private:
+        std::vector<std::int32_t> dense; // -1: no node
+        std::unordered_map<int, std::int32_t> sparse;
+    };
+
+    // Find's index: -1 for a negative or unknown id.
+    int FindIndex(int id) const { return id < 0 ? -1 : idIndex.Get(id); }
+    int IndexOfNode(const CGameNode* node) const;
     int WalkFirstChildren(const CGameNode* start, std::vector<CGameNode*>& line) const;
     void RecomputeMaxId();
     template <typename Reader>
@@ -63,7 +82,7 @@ private:
     bool WriteNode(Writer& writer, const ChunkEntry& entry) const;
 
     std::vector<std::unique_ptr<CGameNode>> nodes; // insertion order
-    std::unordered_map<int, CGameNode*> idMap;
+    IdIndex idIndex;
     int maxId = -1;
     // Stored bytes of the nodes read since the last Clear. Honest images hold every node in bytes
     // of its own, so this never exceeds the image; a damaged table that reuses chunks is cut off.

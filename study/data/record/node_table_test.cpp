@@ -77,6 +77,58 @@ TEST(NodeTableTest, DuplicateIdsLaterNodeOwnsTheMapEntry)
     EXPECT_EQ(t.IndexOf(3), 1);
 }
 
+// Ids are looked up through an array near the node count and a map beyond it; an id that starts
+// out far away and is later reached by the array must still be found, and removals that move the
+// nodes must keep every lookup right.
+TEST(NodeTableTest, LookupsHoldForIdsNearAndFarAndAfterRemovals)
+{
+    CNodeTable t;
+    const std::vector<int> far = {5000, 2000000000, 1100};
+    for (int id : far)
+        t.Insert(MakeNode(id, -1));
+    for (int id = 0; id < 3000; ++id)
+        t.Insert(MakeNode(id, id == 0 ? -1 : id - 1, {id + 1}));
+    t.Insert(MakeNode(-7, -1)); // a stored id may be negative
+    auto expectEveryLookup = [&t](const char* step) {
+        for (int index = 0; index < t.Count(); ++index) {
+            const CGameNode* node = t.At(index);
+            if (node->Id < 0)
+                continue;
+            // The later of two nodes with one id owns it.
+            int owner = index;
+            for (int later = index + 1; later < t.Count(); ++later)
+                if (t.At(later)->Id == node->Id)
+                    owner = later;
+            EXPECT_EQ(t.IndexOf(node->Id), owner) << step << " id " << node->Id;
+            EXPECT_EQ(t.Find(node->Id), t.At(owner)) << step << " id " << node->Id;
+        }
+    };
+    expectEveryLookup("inserted");
+    EXPECT_EQ(t.Find(-7), nullptr);
+    EXPECT_EQ(t.Find(3000), nullptr);
+    EXPECT_EQ(t.MaxId(), 2000000000);
+    CChunkDirectory directory;
+    ASSERT_TRUE(t.BuildDirectory(directory));
+    // One chunk an id: 1100 is there twice; the negative id keeps its chunk.
+    EXPECT_EQ(directory.Count(), t.Count() - 1);
+    EXPECT_EQ(directory.Entry(0).tag, -7);
+
+    t.RemoveNode(2000000000);
+    t.RemoveNode(10); // 11 moves up under 9
+    EXPECT_EQ(t.Find(11)->ParentId, 9);
+    expectEveryLookup("after RemoveNode");
+    t.RemoveSubtree(2000); // 2000 .. 2999 go
+    EXPECT_EQ(t.Find(2500), nullptr);
+    EXPECT_EQ(t.Find(1999)->Children, std::vector<int>{});
+    EXPECT_EQ(t.Count(), 3 + 3000 + 1 - 1 - 1 - 1000);
+    EXPECT_EQ(t.MaxId(), 5000);
+    expectEveryLookup("after RemoveSubtree");
+
+    CGameNode* duplicate = t.Insert(MakeNode(1100, -1));
+    EXPECT_EQ(t.Find(1100), duplicate);
+    expectEveryLookup("after a duplicate");
+}
+
 TEST(NodeTableTest, WalksOfAWellFormedTree)
 {
     CNodeTable t = SmallTree();

@@ -2,14 +2,19 @@
 //   stage_position_libraries <data root> [moves per game, default 40]
 // Reads every GoFile row of "bin/go.mdb" and its game under "GoFile", in ascending ID, and writes
 // GFP.dat, GFPStat.dat, GLP.dat and GLPStat.dat into "bin"; GFP2.dat, GPP.dat, GFPKnow.dat and
-// GPPKnow.dat are made empty there when missing. The same library gives the same bytes.
+// GPPKnow.dat are made empty there when missing; the pattern search's move cache of the same games
+// goes to "bin/GameMoves.cache". The same library gives the same bytes. A library that fills up is
+// reported on the output and in "bin/log.txt".
 #include <charconv>
 #include <cstdio>
 #include <cstring>
 #include <string>
 
+#include "study/data/base/log_file.h"
 #include "study/data/library/game_library.h"
 #include "study/data/library/odbc_database.h"
+#include "study/data/library/pattern_search_games.h"
+#include "study/data/positions/game_move_cache.h"
 #include "study/data/positions/position_library_builder.h"
 #include "study/data/record/game_record.h"
 #include "study/data/record/gofile_row.h"
@@ -45,6 +50,14 @@ int main(int argc, char** argv)
     library.LoadAllRows(rows);
 
     CPositionLibraryBuilder builder(moves);
+    // A library that fills up says so here and in the Helper's log.
+    theLogFile.SetPath(root + "bin/log.txt");
+    builder.SetLog(&theLogFile);
+    std::size_t noticesShown = 0;
+    // The pattern search's move cache of the same games, with the stamps of their files.
+    const std::string cachePath = root + "bin/" + kGameMoveCacheFile;
+    CGameMoveCacheWriter cache;
+    bool cacheWritten = cache.Open(cachePath);
     int games = 0;
     int unread = 0;
     for (const auto& row : rows.Rows()) {
@@ -54,6 +67,10 @@ int main(int argc, char** argv)
             continue;
         }
         games += builder.AddGame(row->ID, record);
+        const auto stamp = GameFileStamp(library, row->ID);
+        cacheWritten = cacheWritten && stamp && cache.AddGame(row->ID, *stamp, record);
+        for (; noticesShown < builder.Notices().size(); ++noticesShown)
+            std::printf("%s\n", builder.Notices()[noticesShown].c_str());
     }
     if (unread > 0)
         std::fprintf(stderr, "stage_position_libraries: %d games could not be read\n", unread);
@@ -61,6 +78,10 @@ int main(int argc, char** argv)
     const std::string folder = root + "bin/";
     if (!builder.WriteLibraries(folder)) {
         std::fprintf(stderr, "stage_position_libraries: the libraries cannot be written to %s\n", folder.c_str());
+        return 1;
+    }
+    if (!cacheWritten || !cache.Commit()) {
+        std::fprintf(stderr, "stage_position_libraries: %s cannot be written\n", cachePath.c_str());
         return 1;
     }
     if (!CreateMissingKnowledgeFiles(folder)) {

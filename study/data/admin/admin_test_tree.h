@@ -2,9 +2,11 @@
 // For tests: a private copy of the staged tree (scripts/stage), the helper-admin program run on it,
 // and small SQLite helpers. Only the parts a tool reads are copied.
 #include <chrono>
+#include <csignal>
 #include <filesystem>
 #include <initializer_list>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include <gtest/gtest.h>
@@ -63,6 +65,25 @@ inline AdminRun RunAdmin(const std::vector<std::string>& args)
     }
     run.exit = child.Wait(std::chrono::seconds(30)).value_or(-1);
     return run;
+}
+
+// Runs helper-admin until the file `midway` appears, freezes it there and kills it. True when the
+// run was killed with `midway` still there, that is half-way; false when it got past it first.
+inline bool KillHalfWay(const std::vector<std::string>& args, const std::string& midway)
+{
+    std::vector<std::string> argv{HELPER_ADMIN};
+    argv.insert(argv.end(), args.begin(), args.end());
+    platform::ChildProcess child;
+    if (!child.Start(argv))
+        return false;
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(60);
+    while (!fs::exists(midway) && child.IsRunning() && std::chrono::steady_clock::now() < deadline)
+        std::this_thread::sleep_for(std::chrono::microseconds(100));
+    ::kill(child.Pid(), SIGSTOP);
+    const bool halfWay = fs::exists(midway);
+    ::kill(child.Pid(), SIGKILL);
+    child.Wait(std::chrono::seconds(10));
+    return halfWay;
 }
 
 // A copy of the staged tree: bin's databases, ini files and stores, the games and the blocks.

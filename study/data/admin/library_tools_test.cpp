@@ -1,12 +1,7 @@
 #include "study/data/admin/library_tools.h"
 
-#include <chrono>
-#include <csignal>
-#include <thread>
-
 #include <gtest/gtest.h>
 
-#include "platform/child_process.h"
 #include "study/data/admin/admin_session.h"
 #include "study/data/admin/admin_test_tree.h"
 #include "study/data/base/bin_stream.h"
@@ -194,15 +189,14 @@ TEST_F(LibraryToolsTest, AKilledPackageRunLeavesTheOldPackage)
     ASSERT_TRUE(RunSqlite(tree.GoMdb(), "UPDATE GoFile SET Event='x' WHERE ID=3"));
     ASSERT_EQ(tree.Run({"fix-gofiles"}).exit, 0);
 
-    platform::ChildProcess child;
-    ASSERT_TRUE(child.Start({HELPER_ADMIN, "--root", tree.Root(), "create-pkg"}));
-    // The new package exists beside the old one while the run writes it.
-    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(60);
-    while (!fs::exists(package + ".new") && child.IsRunning() && std::chrono::steady_clock::now() < deadline)
-        std::this_thread::sleep_for(std::chrono::microseconds(200));
-    ASSERT_TRUE(fs::exists(package + ".new")) << "the run ended before it could be killed";
-    ::kill(child.Pid(), SIGKILL);
-    child.Wait(std::chrono::seconds(10));
+    // The new package exists beside the old one while the run writes it; a run that got past it
+    // before it could be frozen is tried again.
+    bool halfWay = false;
+    for (int attempt = 0; attempt < 10 && !halfWay; ++attempt) {
+        test_support::WriteFileBytes(package, old);
+        halfWay = KillHalfWay({"--root", tree.Root(), "create-pkg"}, package + ".new");
+    }
+    ASSERT_TRUE(halfWay) << "every run ended before it could be killed";
     EXPECT_TRUE(test_support::ReadFileBytes(package) == old);
 }
 

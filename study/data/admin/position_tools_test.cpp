@@ -129,16 +129,17 @@ TEST_F(PositionToolsTest, AKilledStatAnlyRunLeavesTheOldRows)
     ASSERT_TRUE(RunSqlite(tree.GoMdb(), "UPDATE GFPStatAnly SET Winper=-1"));
     const std::string rows = Value("SELECT count(*) FROM GFPStatAnly");
 
-    platform::ChildProcess child;
-    ASSERT_TRUE(child.Start({HELPER_ADMIN, "--root", tree.Root(), "gfp-statanly"}));
-    // The journal exists from the first change of the transaction until it commits.
+    // The journal exists from the first change of the transaction until it commits; a run that
+    // committed before it could be frozen is tried again on the old library.
     const std::string journal = tree.GoMdb() + "-journal";
-    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(60);
-    while (!fs::exists(journal) && child.IsRunning() && std::chrono::steady_clock::now() < deadline)
-        std::this_thread::sleep_for(std::chrono::microseconds(100));
-    ASSERT_TRUE(fs::exists(journal)) << "the run ended before it could be killed";
-    ::kill(child.Pid(), SIGKILL);
-    child.Wait(std::chrono::seconds(10));
+    const std::string library = test_support::ReadFileBytes(tree.GoMdb());
+    bool halfWay = false;
+    for (int attempt = 0; attempt < 10 && !halfWay; ++attempt) {
+        fs::remove(journal);
+        test_support::WriteFileBytes(tree.GoMdb(), library);
+        halfWay = KillHalfWay({"--root", tree.Root(), "gfp-statanly"}, journal);
+    }
+    ASSERT_TRUE(halfWay) << "every run ended before it could be killed";
     EXPECT_EQ(Value("SELECT count(*) FROM GFPStatAnly"), rows);
     EXPECT_EQ(Value("SELECT count(*) FROM GFPStatAnly WHERE Winper <> -1"), "0");
     EXPECT_EQ(Value("PRAGMA integrity_check"), "ok");

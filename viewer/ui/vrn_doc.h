@@ -110,6 +110,7 @@ private:
     bool gnuUserIsBlack_ = true;
     int gnuBoardSize_ = 19;
     int gnuPasses_ = 0;
+    bool gnuOpened_ = false; // GNU Go has finished its opening exchange (its first OK or move)
 };
 
 // The temporary file of a try-play instance, in the user's private temporary folder; empty when

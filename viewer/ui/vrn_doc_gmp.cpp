@@ -119,6 +119,7 @@ void CVrnDoc::OnPlayWithGnuGo()
     gnuUserIsBlack_ = options.gnuIsBlack;
     gnuBoardSize_ = options.gnuBoardSize;
     gnuPasses_ = 0;
+    gnuOpened_ = false;
     game->mode = MODE_PLAY_ENGINE;
     game->engineThinking = GnuGoMovesFirst(options.gnuIsBlack, options.gnuHandicap);
     EnableTreeView(false);
@@ -131,8 +132,10 @@ void CVrnDoc::OnGmpCommand(int command, int value)
         return;
     switch (command) {
     case GMP_OK:
-        if (value == kGmpOkValue)
+        if (value == kGmpOkValue) {
             gmpLink->ClearWaiting();
+            gnuOpened_ = true;
+        }
         return;
     case GMP_DENY:
         if (value == 0)
@@ -143,7 +146,7 @@ void CVrnDoc::OnGmpCommand(int command, int value)
             gmpLink->SendCommand(GMP_OK, kGmpOkValue);
         return;
     case GMP_QUERY: gmpLink->SendCommand(GMP_ANSWER, GmpQueryAnswer(value, *editor, gnuUserIsBlack_)); return;
-    case GMP_MOVE: break;
+    case GMP_MOVE: gnuOpened_ = true; break;
     default: return;
     }
 
@@ -182,7 +185,9 @@ void CVrnDoc::OnBoardClicked(int x, int y)
     GoEditor* editor = theEditor;
     if (!gmpLink || !InGnuGoGame(editor))
         return;
-    if (gmpLink->IsWaiting() || editor->engineThinking)
+    // A move sent while GNU Go still opens the game (new game, its queries) would cross its
+    // exchange and stall both sides.
+    if (!gnuOpened_ || gmpLink->IsWaiting() || editor->engineThinking)
         return;
     if (!editor->PlayMove(x, y, gnuUserIsBlack_ ? PROP_B : PROP_W))
         return;

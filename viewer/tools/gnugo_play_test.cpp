@@ -11,12 +11,17 @@
 #include <vector>
 
 #include <wx/app.h>
+#include <wx/choice.h>
 
 #include "platform/utf_convert.h"
 #include "tests/support/gtp_test_engine.h"
 #include "viewer/model/property_table.h"
 #include "viewer/model/sgf_writer.h"
+#include "viewer/tools/dlg_play_gnu.h"
 #include "viewer/tools/gmp_sync_wnd.h"
+#include "viewer/tools/tools_test_support.h"
+#include "viewer/tools/wx_tools_port.h"
+#include "viewer/ui/command_ids.h"
 #include "viewer/ui/main_frame.h"
 #include "viewer/ui/shell_test_support.h"
 #include "viewer/ui/var_tree_view.h"
@@ -31,9 +36,12 @@ using ui_test::WriteBytes;
 struct GnuGoPort : ui_test::FakeToolsPort {
     std::deque<PlayGnuChoice> choices;
     CGmpRedir* link = nullptr;
+    bool realDialog = false;
 
     bool AskPlayGnu(PlayGnuChoice& choice) override
     {
+        if (realDialog)
+            return WxToolsPort().AskPlayGnu(choice);
         if (choices.empty())
             return false;
         choice = choices.front();
@@ -362,6 +370,33 @@ TEST_F(GnuGoGameTest, ClosingTheFrameMidGameLeavesNoGnuGo)
     Stop();
     EXPECT_LT(std::chrono::steady_clock::now() - closing, 2s);
     EXPECT_TRUE(ProcessGone(pid, 2s));
+}
+
+TEST_F(GnuGoGameTest, TheDialogsChoiceIsStoredEvenWhenTheGameDoesNotStart)
+{
+    theEditor->OnBoardClick(3, 3); // a changed record, whose save question is cancelled
+    ASSERT_TRUE(theEditor->modified);
+    gnu.realDialog = true;
+    tools_test::WhenShown<CDlgPlayGnu>([](CDlgPlayGnu& dialog) {
+        static_cast<wxChoice*>(dialog.FindWindow(CDlgPlayGnu::kColorId))->SetSelection(1);
+        tools_test::Type(dialog, CDlgPlayGnu::kPathId, L"/opt/gnugo");
+        tools_test::Type(dialog, CDlgPlayGnu::kHandicapId, L"3");
+        tools_test::Type(dialog, CDlgPlayGnu::kBoardSizeId, L"11");
+        tools_test::Type(dialog, CDlgPlayGnu::kLevelId, L"2");
+        ui_test::Click(dialog, wxID_OK);
+    });
+    port.boxAnswers.push_back({IDCANCEL, false});
+    Command(32927);
+    EXPECT_EQ(port.CountId(IDS_ASK_TO_SAVE), 1);
+    const Options& o = Options::Global();
+    EXPECT_EQ(o.gnuExePath, L"/opt/gnugo");
+    EXPECT_FALSE(o.gnuIsBlack);
+    EXPECT_EQ(o.gnuHandicap, 3);
+    EXPECT_EQ(o.gnuBoardSize, 11);
+    EXPECT_EQ(o.gnuLevel, 2);
+    EXPECT_EQ(theEditor->mode, MODE_EDIT); // the record stays, unchanged
+    EXPECT_EQ(theEditor->moveCount, 1);
+    EXPECT_EQ(gnu.link, nullptr);
 }
 
 } // namespace

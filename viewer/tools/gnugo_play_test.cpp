@@ -173,6 +173,14 @@ struct GnuGoGameTest : ui_test::AppTest {
         }
         return false;
     }
+    // A game on 19 x 19 at level 10 in which GNU Go has just been given the user's first move.
+    void GnuGoThinks()
+    {
+        Play(true, 0, 19, 10);
+        ASSERT_TRUE(Playing());
+        ASSERT_TRUE(UserPlays([] { return UserMoves(3, 3); }));
+        ASSERT_TRUE(theEditor->engineThinking);
+    }
     static bool TreeEnabled() { return theTreeView && theTreeView->IsEnabled(); }
 };
 
@@ -295,8 +303,9 @@ TEST_F(GnuGoGameTest, TwoPassesInARowEndTheGame)
 
 TEST_F(GnuGoGameTest, AGnuGoThatDiesEndsTheGameWithAMessageAndKeepsTheRecord)
 {
-    Play(false, 0, 19, 10);
-    ASSERT_TRUE(Playing());
+    GnuGoThinks();
+    if (HasFatalFailure())
+        return;
     GoEditor* game = theEditor;
     const int pid = Pid();
     ASSERT_GT(pid, 0);
@@ -307,7 +316,7 @@ TEST_F(GnuGoGameTest, AGnuGoThatDiesEndsTheGameWithAMessageAndKeepsTheRecord)
     EXPECT_EQ(theEditor->mode, MODE_EDIT);
     EXPECT_FALSE(theEditor->engineThinking);
     EXPECT_TRUE(TreeEnabled());
-    EXPECT_EQ(theEditor->cx, 19);
+    EXPECT_GE(theEditor->moveCount, 1); // the user's move stays
 }
 
 TEST_F(GnuGoGameTest, AMissingProgramIsReportedAndTheModeStays)
@@ -324,8 +333,9 @@ TEST_F(GnuGoGameTest, AMissingProgramIsReportedAndTheModeStays)
 
 TEST_F(GnuGoGameTest, StoppingWhileGnuGoThinksIsQuickAndLeavesNoGnuGo)
 {
-    Play(false, 0, 19, 10);
-    ASSERT_TRUE(Playing());
+    GnuGoThinks();
+    if (HasFatalFailure())
+        return;
     const int pid = Pid();
     EXPECT_EQ(UpdateState(32927), 1);
     EXPECT_TRUE(Ticked(32927));
@@ -346,8 +356,9 @@ TEST_F(GnuGoGameTest, StoppingWhileGnuGoThinksIsQuickAndLeavesNoGnuGo)
 
 TEST_F(GnuGoGameTest, ANewBoardWhileGnuGoThinksGetsNoMoveOfIt)
 {
-    Play(false, 0, 19, 10);
-    ASSERT_TRUE(Playing());
+    GnuGoThinks();
+    if (HasFatalFailure())
+        return;
     const int pid = Pid();
     port.boxAnswers.push_back({IDYES, false}); // the board size question
     port.boxAnswers.push_back({IDNO, false});  // not saving the game, if asked

@@ -12,6 +12,8 @@ public:
     bool AskSaveBmp(SaveBmpChoice& choice) override;
     IScoreDialog* CreateScoreDialog(wxWindow* parent) override;
     void ShowBatch() override;
+    bool ShowOptions() override;
+    bool CustomizeKeys(ShortcutTable& table, wxMenuBar* menu) override;
 };
 
 // The wx dialogs with the program's texts; the one-line input is CDlgSimpleInput.

@@ -7,7 +7,9 @@
 #include <vector>
 
 class wxWindow;
+class wxMenuBar;
 class GoEditor;
+class ShortcutTable;
 struct PrintOptions;
 
 // What the save-as-picture dialog gives back on OK; it starts from the options and stores only the
@@ -56,6 +58,11 @@ public:
     virtual IScoreDialog* CreateScoreDialog(wxWindow* parent) = 0;
     // The batch conversion dialog, modal; it keeps its own settings.
     virtual void ShowBatch() = 0;
+    // The options dialog, modal; true on OK, when its pages have stored their options.
+    virtual bool ShowOptions() = 0;
+    // The shortcut-key dialog on a working copy of the table, listing the menu bar's commands;
+    // true on OK, the table then holding the chosen keys.
+    virtual bool CustomizeKeys(ShortcutTable& table, wxMenuBar* menu) = 0;
 };
 
 // The installed port, or one without dialogs.

@@ -1,0 +1,12 @@
+#pragma once
+// Fonts kept as the 92-byte font record of the settings: pixel height, weight, italic, underline,
+// strike-out and face, converted to and from wx fonts.
+#include <wx/font.h>
+
+#include "platform/win32_types.h"
+
+// A font from a font record (a record without height gets 12 pixels).
+wxFont FontFromLogFont(const LOGFONTW& font);
+// The record of a font: its character height as a negative pixel height, the face cut to 31
+// characters.
+LOGFONTW LogFontFromFont(const wxFont& font);

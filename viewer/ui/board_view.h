@@ -155,6 +155,9 @@ private:
 // message when printing cannot start. True when the job printed; tests replace it.
 using PrintJobRun = std::function<bool(wxWindow* parent, wxPrintout& printout)>;
 PrintJobRun& PrintJobRunner();
+// The preview that is open, or none.
+class wxPrintPreview;
+wxPrintPreview* OpenPrintPreview();
 
 // Hands a wheel event to the board view (consumed either way); bound on the slider and the container.
 void ForwardWheelToBoardView(wxMouseEvent& event);

@@ -86,9 +86,21 @@ private:
 
 // Its Print button stands for command 57607: the document prints the second printout, without the
 // print-mode dialog.
+class CVrnPrintPreview;
+CVrnPrintPreview* g_openPreview = nullptr;
+
 class CVrnPrintPreview : public wxPrintPreview {
 public:
-    using wxPrintPreview::wxPrintPreview;
+    CVrnPrintPreview(wxPrintout* preview, wxPrintout* print, wxPrintDialogData* data)
+        : wxPrintPreview(preview, print, data)
+    {
+        g_openPreview = this;
+    }
+    ~CVrnPrintPreview() override
+    {
+        if (g_openPreview == this)
+            g_openPreview = nullptr;
+    }
     bool Print(bool /*interactive*/) override
     {
         return theDoc && theDoc->PrintBoardView(GetPrintoutForPrinting(), GetFrame());
@@ -102,6 +114,11 @@ wxPrintData PrintDataOfApp()
 }
 
 } // namespace
+
+wxPrintPreview* OpenPrintPreview()
+{
+    return g_openPreview;
+}
 
 PrintJobRun& PrintJobRunner()
 {

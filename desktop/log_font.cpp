@@ -18,15 +18,20 @@ wxFont FontFromLogFont(const LOGFONTW& font)
     return wxFont(info);
 }
 
-LOGFONTW LogFontFromFont(const wxFont& font)
+LOGFONTW LogFontFromFont(const wxFont& font, const LOGFONTW* basis)
 {
     LOGFONTW record{};
     if (!font.IsOk())
         return record;
-    int pixels = font.GetPixelSize().y;
-    if (pixels <= 0)
-        pixels = font.GetPointSize() * 96 / 72;
-    record.lfHeight = -pixels;
+    if (basis && basis->lfHeight != 0 &&
+        FontFromLogFont(*basis).GetFractionalPointSize() == font.GetFractionalPointSize()) {
+        record.lfHeight = basis->lfHeight;
+    } else {
+        int pixels = font.GetPixelSize().y;
+        if (pixels <= 0)
+            pixels = font.GetPointSize() * 96 / 72;
+        record.lfHeight = -pixels;
+    }
     record.lfWeight = font.GetNumericWeight();
     record.lfItalic = font.GetStyle() != wxFONTSTYLE_NORMAL;
     record.lfUnderline = font.GetUnderlined();

@@ -8,5 +8,6 @@
 // A font from a font record (a record without height gets 12 pixels).
 wxFont FontFromLogFont(const LOGFONTW& font);
 // The record of a font: its character height as a negative pixel height, the face cut to 31
-// characters.
-LOGFONTW LogFontFromFont(const wxFont& font);
+// characters. Pixel heights pass through points on the way, so a font of the same size as `basis`
+// keeps the basis's height: a font confirmed unchanged never drifts.
+LOGFONTW LogFontFromFont(const wxFont& font, const LOGFONTW* basis = nullptr);

@@ -164,7 +164,7 @@ std::optional<FontChoice> WxUiPort::ChooseFont(const FontChoice& initial)
     const wxFontData& chosen = dialog.GetFontData();
     const wxColour colour = chosen.GetColour();
     FontChoice out;
-    out.font = LogFontFromFont(chosen.GetChosenFont());
+    out.font = LogFontFromFont(chosen.GetChosenFont(), initial.hasFont ? &initial.font : nullptr);
     out.hasFont = true;
     out.colour = colour.IsOk() ? RGB(colour.Red(), colour.Green(), colour.Blue()) : initial.colour;
     return out;

@@ -91,6 +91,7 @@ bool RecordPrinter::PrintPage(wxDC& dc, int page, const RECT& R)
         const std::wstring expanded = ExpandTemplate(source, page, 0, 0);
         if (expanded.empty())
             return false;
+        dc.SetTextForeground(*wxBLACK);
         dc.SetFont(font);
         DrawTextCentred(dc, expanded, rect);
         return true;
@@ -113,6 +114,7 @@ bool RecordPrinter::PrintPage(wxDC& dc, int page, const RECT& R)
         const PrintPart& part = *parts[index];
         if (part.figureIndex < 0) {
             const SlotRects slot = SplitSlot(g.slots[i]);
+            dc.SetTextForeground(*wxBLACK);
             dc.SetFont(commentTextFont);
             DrawTextWrapped(dc, part.partText,
                             RECT{slot.caption.left, slot.caption.top, slot.comment.right, slot.comment.bottom});
@@ -133,6 +135,8 @@ void RecordPrinter::PrintFigurePart(wxDC& dc, const PrintPart& part, const RECT&
     printDrawer.options.showMoveCount =
         printOptions->pageType == 0 ? kAllMoves : figure.lastMoveNumber - figure.firstMoveNumber + 1;
     const SlotRects slot = SplitSlot(slotRect);
+    // The drawer leaves its own colours behind: every text of the page is black.
+    dc.SetTextForeground(*wxBLACK);
     dc.SetFont(captionFont);
     DrawTextCentred(dc, figure.caption, slot.caption);
 

@@ -16,6 +16,7 @@
 #include "viewer/ui/main_frame.h"
 #include "viewer/ui/shell_test_support.h"
 #include "viewer/ui/var_tree_view.h"
+#include "viewer/ui/vrn_doc.h"
 
 namespace {
 
@@ -381,6 +382,16 @@ TEST_F(ViewCommandsTest, PageOfTheWholeGameAtPrinterResolution)
     EXPECT_TRUE(White(single, 1240, 350));
     // The screen's engine never moved.
     EXPECT_EQ(theEditor->GetCurrentNode(), theEditor->currentTree->LastNodeOfLine());
+}
+
+TEST_F(ViewCommandsTest, JobsTakeTheBoardViewAndAShortTitle)
+{
+    const std::string name = "a-record-whose-name-runs-past-thirty-one.sgf";
+    ASSERT_TRUE(Start({Wide(Record(name, ui_test::kGame))}));
+    EXPECT_EQ(theDoc->FindBoardView(), theBoardView);
+    const std::wstring title = theDoc->GetTitle();
+    ASSERT_GT(title.size(), 31u);
+    EXPECT_EQ(theBoardView->CreatePrintout()->GetTitle().ToStdWstring(), title.substr(0, 31));
 }
 
 // Runs the page loop of a job into a memory page, as a printer would.

@@ -18,6 +18,7 @@
 class CMainView;
 class GoEditor;
 class wxPrintout;
+class wxPrintPreview;
 
 // Cursor ids: the program's own board cursors and the two system ones.
 enum BoardCursor : int {
@@ -156,7 +157,6 @@ private:
 using PrintJobRun = std::function<bool(wxWindow* parent, wxPrintout& printout)>;
 PrintJobRun& PrintJobRunner();
 // The preview that is open, or none.
-class wxPrintPreview;
 wxPrintPreview* OpenPrintPreview();
 
 // Hands a wheel event to the board view (consumed either way); bound on the slider and the container.

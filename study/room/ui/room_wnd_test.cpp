@@ -239,4 +239,12 @@ TEST_F(RoomWindow, TimedStepRunsOnTheWindowsTimer)
     EXPECT_FALSE(core.HasTimedStep());
 }
 
+TEST_F(RoomWindow, GameOverIsShownOnceTheCurrentEventIsDone)
+{
+    room->PostGameOver();
+    EXPECT_TRUE(host.messages.empty());
+    Settle();
+    EXPECT_EQ(host.messages, std::vector<std::uint32_t>{61282});
+}
+
 } // namespace

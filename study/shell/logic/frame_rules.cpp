@@ -66,7 +66,7 @@ std::string FeedbackMailLink(std::string_view address, int uiLanguage)
     const wchar_t* subject = uiLanguage == kUiSimplifiedChinese    ? L"信息反馈 Thalvor 3.0"
                              : uiLanguage == kUiTraditionalChinese ? L"信息反饋 Thalvor 3.0"
                                                                    : L"Feedback Thalvor 3.0";
-    return "mailto:" + PercentEncode(address) + "?subject=" + PercentEncode(platform::WideToUtf8(subject));
+    return "mailto:" + PercentEncode(address) + "?subject=" + PercentEncode(platform::utf::WideToUtf8(subject));
 }
 
 ViewerLaunch PrepareViewerHandOver(const std::string& dataRoot, const CGameRecord* record)

@@ -45,7 +45,8 @@ TEST(FrameRules, CaptionsAndPanelSizes)
 TEST(FrameRules, FeedbackSubjectIsPercentEncodedUtf8)
 {
     EXPECT_EQ(FeedbackMailLink("", kUiEnglish), "");
-    EXPECT_EQ(FeedbackMailLink("me@example.org", kUiEnglish), "mailto:me%40example.org?subject=Feedback%20Thalvor%203.0");
+    EXPECT_EQ(FeedbackMailLink("me@example.org", kUiEnglish),
+              "mailto:me%40example.org?subject=Feedback%20Thalvor%203.0");
     // 信 is E4 BF A1 in UTF-8; no GB or BIG5 byte reaches the link.
     EXPECT_EQ(FeedbackMailLink("a@b", kUiSimplifiedChinese).rfind("mailto:a%40b?subject=%E4%BF%A1", 0), 0u);
     EXPECT_NE(FeedbackMailLink("a@b", kUiTraditionalChinese), FeedbackMailLink("a@b", kUiSimplifiedChinese));
@@ -87,7 +88,8 @@ TEST_F(HandOverTest, AGameGoesToTempSgfAsTheOneArgument)
 
 TEST_F(HandOverTest, NoGameMeansNoArgumentAndNoFile)
 {
-    for (const CGameRecord* game : {static_cast<const CGameRecord*>(nullptr), &record}) {
+    for (const CGameRecord* game :
+         {static_cast<const CGameRecord*>(nullptr), static_cast<const CGameRecord*>(&record)}) {
         const ViewerLaunch launch = PrepareViewerHandOver(R, game);
         EXPECT_TRUE(launch.ok);
         EXPECT_EQ(launch.argv, std::vector<std::string>{R + "Valdrin/valdrin"});

@@ -1,5 +1,6 @@
 #include "study/shell/room_dialog_port.h"
 
+#include <algorithm>
 #include <deque>
 #include <functional>
 #include <memory>
@@ -17,6 +18,7 @@
 #include "study/shell/game_setup_dlg.h"
 #include "study/shell/logic/setup_rules.h"
 #include "study/shell/setup_dialogs_test_support.h"
+#include "study/shell/skin.h"
 #include "study/shell/small_dialogs.h"
 
 namespace {
@@ -393,46 +395,26 @@ TEST_F(RoomDialogPortTest, PictureImportShowsItsDialogAndOthersAreLeftToTheirOwn
     EXPECT_FALSE(dialogs.SearchLibrary(search));
 }
 
-TEST_F(RoomDialogPortTest, WithEnglishNoControlOfTheDialogsShowsChineseText)
+// Opens each dialog of the port in turn, as a room would, and hands it to `inspect` while it is
+// open (the download notice too); each is cancelled afterwards.
+void OpenEveryDialog(CRoomDialogPort& dialogs, ScriptedDialogs& scripted, wxWindow& room,
+                     const std::function<void(const char* name, wxWindow& dialog)>& inspect)
 {
-    UiLanguage = kUiEnglish;
-    ASSERT_TRUE(HelperStrings().LoadLanguageFile(
-        (std::filesystem::path(__FILE__).parent_path() / "../../resources").lexically_normal().string(),
-        "HelperRes_E"));
-    ui_test::WriteBytes(installDir + "/TPBs.ini", "[TPBS]\nTOTAL=1\n[TPB_0]\nTITLE0=Life\nGROUP=g\nBLOCK=a.blk\n");
-    std::vector<std::pair<std::string, wxString>> shown;
-    auto walk = [&shown](const char* name) {
-        return [&shown, name](wxDialog& dlg) {
-            std::vector<wxString> texts;
-            CollectTexts(dlg, texts);
-            if (auto* file = dynamic_cast<wxFileDialog*>(&dlg)) {
-                ASSERT_NE(file->GetExtraControl(), nullptr);
-                CollectTexts(*file->GetExtraControl(), texts);
-            }
-            EXPECT_GT(texts.size(), 3u) << name;
-            for (const wxString& text : texts)
-                shown.emplace_back(name, text);
+    auto run = [&inspect](const char* name) {
+        return [&inspect, name](wxDialog& dlg) {
+            inspect(name, dlg);
             dlg.EndModal(wxID_CANCEL);
         };
     };
-    scripted.Expect<CGameSetupDlg>([&](CGameSetupDlg& dlg) {
-        dlg.popupMenu = [&](wxMenu& menu, const wxPoint&) {
-            for (const wxMenuItem* item : menu.GetMenuItems())
-                shown.emplace_back("board-size menu", item->GetItemLabelText());
-            return wxID_NONE;
-        };
-        Click(dlg, CGameSetupDlg::kBoardSizeMenuId);
-        // The engine controls of the human side are hidden, yet they carry texts too.
-        walk("game setup")(dlg);
-    });
-    scripted.Expect<CRulesDlg>(walk("rules"));
-    scripted.Expect<CBoardPropsDlg>(walk("board properties"));
-    scripted.Expect<CSettingsDlg>(walk("settings"));
-    scripted.Expect<CTrainingSetDlg>(walk("training set"));
-    scripted.Expect<CGotoMoveDlg>(walk("go to move"));
-    scripted.Expect<CMarkTextDlg>(walk("label text"));
-    scripted.Expect<CSqlTextDlg>(walk("SQL text"));
-    scripted.Expect<CFileDlgExt>(walk("open file"));
+    scripted.Expect<CGameSetupDlg>(run("game setup"));
+    scripted.Expect<CRulesDlg>(run("rules"));
+    scripted.Expect<CBoardPropsDlg>(run("board properties"));
+    scripted.Expect<CSettingsDlg>(run("settings"));
+    scripted.Expect<CTrainingSetDlg>(run("training set"));
+    scripted.Expect<CGotoMoveDlg>(run("go to move"));
+    scripted.Expect<CMarkTextDlg>(run("label text"));
+    scripted.Expect<CSqlTextDlg>(run("SQL text"));
+    scripted.Expect<CFileDlgExt>(run("open file"));
 
     GameSetupValues setup;
     dialogs.GameSetup(setup);
@@ -453,21 +435,63 @@ TEST_F(RoomDialogPortTest, WithEnglishNoControlOfTheDialogsShowsChineseText)
     dialogs.OpenRecordFile(file);
 
     dialogs.BeginDownloadNotice();
-    for (wxWindow* child : room->GetChildren())
-        if (auto* notice = dynamic_cast<CDownloadWaitDlg*>(child)) {
-            std::vector<wxString> texts;
-            CollectTexts(*notice, texts);
-            for (const wxString& t : texts)
-                shown.emplace_back("download notice", t);
-        }
+    for (wxWindow* child : room.GetChildren())
+        if (auto* notice = dynamic_cast<CDownloadWaitDlg*>(child); notice && notice->IsShown())
+            inspect("download notice", *notice);
     dialogs.EndDownloadNotice();
+}
 
+TEST_F(RoomDialogPortTest, WithEnglishNoControlOfTheDialogsShowsChineseText)
+{
+    UiLanguage = kUiEnglish;
+    ASSERT_TRUE(HelperStrings().LoadLanguageFile(
+        (std::filesystem::path(__FILE__).parent_path() / "../../resources").lexically_normal().string(),
+        "HelperRes_E"));
+    ui_test::WriteBytes(installDir + "/TPBs.ini", "[TPBS]\nTOTAL=1\n[TPB_0]\nTITLE0=Life\nGROUP=g\nBLOCK=a.blk\n");
+    std::vector<std::pair<std::string, wxString>> shown;
+    OpenEveryDialog(dialogs, scripted, *room, [&shown](const char* name, wxWindow& dlg) {
+        std::vector<wxString> texts;
+        if (auto* setup = dynamic_cast<CGameSetupDlg*>(&dlg)) {
+            setup->popupMenu = [&texts](wxMenu& menu, const wxPoint&) {
+                for (const wxMenuItem* item : menu.GetMenuItems())
+                    texts.push_back(item->GetItemLabelText());
+                return wxID_NONE;
+            };
+            Click(dlg, CGameSetupDlg::kBoardSizeMenuId);
+        }
+        // Hidden controls (a human's engine settings, the unused check boxes) are walked too.
+        CollectTexts(dlg, texts);
+        if (auto* file = dynamic_cast<wxFileDialog*>(&dlg)) {
+            ASSERT_NE(file->GetExtraControl(), nullptr);
+            CollectTexts(*file->GetExtraControl(), texts);
+        }
+        EXPECT_GT(std::count_if(texts.begin(), texts.end(), [](const wxString& s) { return !s.empty(); }), 0) << name;
+        for (const wxString& text : texts)
+            shown.emplace_back(name, text);
+    });
     std::set<std::string> walked;
     for (const auto& [name, text] : shown) {
         walked.insert(name);
         EXPECT_FALSE(HasCjk(text)) << name << ": " << text;
     }
-    EXPECT_EQ(walked.size(), 11u);
+    EXPECT_EQ(walked.size(), 10u);
+}
+
+TEST_F(RoomDialogPortTest, EveryDialogButTheFilePromptTakesTheSkin)
+{
+    ui_test::WriteBytes(installDir + "/skin.smf", "[Dialog]\r\nBackground=F0E8D8\r\nText=202020\r\n");
+    SkinInit("Helper");
+    SkinLoad("skin.smf");
+    ASSERT_TRUE(SkinActive());
+    int skinned = 0;
+    OpenEveryDialog(dialogs, scripted, *room, [&skinned](const char* name, wxWindow& dlg) {
+        if (dynamic_cast<wxFileDialog*>(&dlg))
+            return;
+        EXPECT_EQ(dlg.GetBackgroundColour(), wxColour(0xF0, 0xE8, 0xD8)) << name;
+        ++skinned;
+    });
+    SkinExit();
+    EXPECT_EQ(skinned, 9);
 }
 
 } // namespace

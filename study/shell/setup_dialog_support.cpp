@@ -5,13 +5,17 @@
 #include <wx/choice.h>
 
 #include "study/shell/logic/setup_dialog_texts.h"
+#include "study/shell/skin.h"
 
 wxString DialogLabel(int dialogId, int controlId)
 {
     return wxString(SetupDialogText(dialogId, controlId));
 }
 
-void SkinDialog(wxWindow& /*window*/) {}
+void SkinDialog(wxWindow& window)
+{
+    SkinWindow(&window, "Dialog");
+}
 
 wxSizer* CreateOkCancel(wxWindow& dialog, int dialogId)
 {

@@ -12,6 +12,7 @@
 #include <wx/slider.h>
 #include <wx/testing.h>
 
+#include "study/room/ui/board_props_apply.h"
 #include "study/room/ui/import_board_dlg.h"
 #include "study/shell/board_props_dlg.h"
 #include "study/shell/file_dlg_ext.h"
@@ -263,6 +264,26 @@ TEST_F(RoomDialogPortTest, BoardPropertiesApplyAtOnceAndReturnOnOk)
         EXPECT_EQ(values.brightness, 100);
         EXPECT_EQ(applied.size(), 1u);
     }
+}
+
+TEST_F(RoomDialogPortTest, ApplyChangesTheRoomsBoardAndCancelTakesNothingBack)
+{
+    auto* board = new CBoardCtrl(room, 100);
+    board->state.SetBoard(CBoard(19, 19));
+    board->RecalcLayout();
+    BoardPropsValues values{1, 1, 1, 0, 0, 128};
+    scripted.Expect<CBoardPropsDlg>([&](CBoardPropsDlg& dlg) {
+        Click(dlg, CBoardPropsDlg::kShowScaleId);
+        Choose(dlg, CBoardPropsDlg::kStyleId, 2);
+        Click(dlg, CBoardPropsDlg::kApplyId);
+        EXPECT_EQ(board->state.settings.BoardStyle, 2);
+        EXPECT_EQ(board->state.settings.ShowScale, 0);
+        Click(dlg, wxID_CANCEL);
+    });
+    EXPECT_FALSE(dialogs.BoardProperties(values, [board](const BoardPropsValues& v) { ApplyBoardProps(*board, v); }));
+    EXPECT_EQ(board->state.settings.BoardStyle, 2);
+    EXPECT_EQ(board->state.settings.ShowScale, 0);
+    EXPECT_EQ(values.style, 0);
 }
 
 TEST_F(RoomDialogPortTest, TrainingSetComesFromTheProgramFoldersList)

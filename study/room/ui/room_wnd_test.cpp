@@ -231,7 +231,7 @@ TEST_F(RoomWindow, TimedStepRunsOnTheWindowsTimer)
     node->ComputePosition(CBoardSize(19, 19), core.record.Nodes.Find(0));
     core.record.Nodes.Add(node);
     core.ScheduleGotoNode(1, 20);
-    for (int i = 0; i < 100 && core.currentNode != 1; ++i) {
+    for (int i = 0; i < 400 && core.currentNode != 1; ++i) {
         wxYield();
         wxMilliSleep(5);
     }

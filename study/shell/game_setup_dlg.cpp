@@ -1,7 +1,5 @@
 #include "study/shell/game_setup_dlg.h"
 
-#include <climits>
-
 #include <wx/button.h>
 #include <wx/checkbox.h>
 #include <wx/choice.h>

@@ -310,7 +310,12 @@ std::string FindExecutable(const std::string& name)
 
 namespace platform {
 
-int StartDetached(const std::vector<std::string>& argv, const std::string& workDir)
+int StartDetached(const std::vector<std::string>& argv)
+{
+    return StartDetachedIn(argv, {});
+}
+
+int StartDetachedIn(const std::vector<std::string>& argv, const std::string& workDir)
 {
     if (argv.empty() || argv[0].empty())
         return -1;

@@ -48,8 +48,10 @@ private:
 
 // Starts a program that outlives us: its own session, stdin/out/err on /dev/null, no other
 // descriptor of ours. A background thread reaps it, so no zombie stays when it ends first.
-// The child's pid, or -1 when it could not be started. A `workDir` is the child's current folder.
-int StartDetached(const std::vector<std::string>& argv, const std::string& workDir = {});
+// The child's pid, or -1 when it could not be started.
+int StartDetached(const std::vector<std::string>& argv);
+// The same, with `workDir` as the child's current folder (-1 when it cannot go there).
+int StartDetachedIn(const std::vector<std::string>& argv, const std::string& workDir);
 // The file this process runs from; empty when it cannot be told.
 std::string OwnExecutablePath();
 

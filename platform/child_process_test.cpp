@@ -239,7 +239,7 @@ TEST_F(ChildProcessTest, DetachedChildStartsInItsWorkingFolder)
 {
     std::filesystem::create_directories(dir_ + "work");
     const std::string out = dir_ + "work.pwd";
-    ASSERT_GT(StartDetached({"/bin/sh", "-c", "pwd > '" + out + "'"}, dir_ + "work"), 0);
+    ASSERT_GT(StartDetachedIn({"/bin/sh", "-c", "pwd > '" + out + "'"}, dir_ + "work"), 0);
     std::optional<std::string> pwd;
     for (int i = 0; i < 500 && !(pwd = ReadWholeFile(out, 1000)); ++i)
         std::this_thread::sleep_for(10ms);
@@ -255,7 +255,7 @@ TEST_F(ChildProcessTest, DetachedStartOfAMissingProgramFailsAndOwnPathIsKnown)
 {
     EXPECT_EQ(StartDetached({dir_ + "missing"}), -1);
     EXPECT_EQ(StartDetached({}), -1);
-    EXPECT_EQ(StartDetached({"/bin/true"}, dir_ + "no such folder"), -1);
+    EXPECT_EQ(StartDetachedIn({"/bin/true"}, dir_ + "no such folder"), -1);
     EXPECT_TRUE(std::filesystem::equivalent(OwnExecutablePath(), "/proc/self/exe"));
 }
 

@@ -45,11 +45,13 @@ TEST(FrameRules, CaptionsAndPanelSizes)
 TEST(FrameRules, FeedbackSubjectIsPercentEncodedUtf8)
 {
     EXPECT_EQ(FeedbackMailLink("", kUiEnglish), "");
-    EXPECT_EQ(FeedbackMailLink("me@example.org", kUiEnglish), "mailto:me%40example.org?subject=Feedback%20Thalvor%203.0");
+    EXPECT_EQ(FeedbackMailLink("me@example.org", kUiEnglish), "mailto:me@example.org?subject=Feedback%20Thalvor%203.0");
     // 信 is E4 BF A1 in UTF-8; no GB or BIG5 byte reaches the link.
-    EXPECT_EQ(FeedbackMailLink("a@b", kUiSimplifiedChinese).rfind("mailto:a%40b?subject=%E4%BF%A1", 0), 0u);
+    EXPECT_EQ(FeedbackMailLink("a@b", kUiSimplifiedChinese).rfind("mailto:a@b?subject=%E4%BF%A1", 0), 0u);
     EXPECT_NE(FeedbackMailLink("a@b", kUiTraditionalChinese), FeedbackMailLink("a@b", kUiSimplifiedChinese));
     EXPECT_EQ(PercentEncode("a b&c=d?\n~"), "a%20b%26c%3Dd%3F%0A~");
+    // Nothing in the address can add query keys of its own.
+    EXPECT_EQ(FeedbackMailLink("x@y?cc=z&bcc=w", kUiEnglish).substr(0, 31), "mailto:x@y%3Fcc%3Dz%26bcc%3Dw?s");
 }
 
 namespace {
@@ -87,7 +89,8 @@ TEST_F(HandOverTest, AGameGoesToTempSgfAsTheOneArgument)
 
 TEST_F(HandOverTest, NoGameMeansNoArgumentAndNoFile)
 {
-    for (const CGameRecord* game : {static_cast<const CGameRecord*>(nullptr), &record}) {
+    for (const CGameRecord* game :
+         {static_cast<const CGameRecord*>(nullptr), static_cast<const CGameRecord*>(&record)}) {
         const ViewerLaunch launch = PrepareViewerHandOver(R, game);
         EXPECT_TRUE(launch.ok);
         EXPECT_EQ(launch.argv, std::vector<std::string>{R + "Valdrin/valdrin"});

@@ -11,14 +11,9 @@ TEST(SkinFile, ColoursAreSixHexDigits)
         const char* text;
         std::optional<COLORREF> colour;
     } cases[] = {
-        {"F0E8D8", RGB(0xF0, 0xE8, 0xD8)},
-        {" 00ff80 ", RGB(0, 0xFF, 0x80)},
-        {"", std::nullopt},
-        {"F0E8D", std::nullopt},
-        {"F0E8D8A", std::nullopt},
-        {"-0E8D8", std::nullopt},
-        {"GGGGGG", std::nullopt},
-        {"0x1234", std::nullopt},
+        {"F0E8D8", RGB(0xF0, 0xE8, 0xD8)}, {" 00ff80 ", RGB(0, 0xFF, 0x80)}, {"", std::nullopt},
+        {"F0E8D", std::nullopt},           {"F0E8D8A", std::nullopt},        {"-0E8D8", std::nullopt},
+        {"GGGGGG", std::nullopt},          {"0x1234", std::nullopt},
     };
     for (const auto& c : cases)
         EXPECT_EQ(ParseSkinColour(c.text), c.colour) << '"' << c.text << '"';

@@ -470,7 +470,7 @@ using RunningHelperTest = helper_test::HelperAppTest;
 // hidden controls and the board-size menu included.
 TEST_F(RunningHelperTest, InEnglishTheRoomsDialogsShowNoChineseText)
 {
-    PutLanguage(kUiEnglish);
+    PutLanguage(10000 + kUiEnglish); // English outright
     ui_test::WriteBytes((program / "TPBs.ini").string(),
                         "[TPBS]\nTOTAL=1\n[TPB_0]\nTITLE0=Life\nTITLE1=\xcb\xc0\xbb\xee\nGROUP=g\nBLOCK=a.blk\n");
     helper_test::TestRoomLog log;

@@ -79,12 +79,21 @@ std::string FeedbackMailLink(std::string_view address, int uiLanguage)
     return "mailto:" + to + "?subject=" + PercentEncode(platform::utf::WideToUtf8(subject));
 }
 
+bool RecordHasGame(const CGameRecord& record)
+{
+    if (record.Nodes.Count() != 1)
+        return record.Nodes.Count() > 1;
+    const CGameNode& root = *record.Nodes.At(0);
+    return root.Move.IsValid() || root.HasSetupStones() || !root.Marks.empty() || !root.Labels.empty() ||
+           !root.Comments.empty();
+}
+
 ViewerLaunch PrepareViewerHandOver(const std::string& dataRoot, const CGameRecord* record)
 {
     ViewerLaunch launch;
     launch.folder = platform::NativePath(dataRoot + "Valdrin").string();
     launch.argv.push_back(platform::NativePath(dataRoot + "Valdrin\\valdrin").string());
-    if (record == nullptr || record->Nodes.Count() == 0) {
+    if (record == nullptr || !RecordHasGame(*record)) {
         launch.ok = true;
         return launch;
     }

@@ -72,6 +72,13 @@ struct HandOverTest : testing::Test {
 
 TEST_F(HandOverTest, AGameGoesToTempSgfAsTheOneArgument)
 {
+    // A root alone counts when it holds something.
+    for (const char* game : {"(;GM[1]SZ[19]AB[dd])", "(;GM[1]SZ[19]C[hi])", "(;GM[1]SZ[19];B[pd])"}) {
+        record.Clear();
+        LoadGame(game);
+        EXPECT_TRUE(RecordHasGame(record)) << game;
+    }
+    record.Clear();
     LoadGame("(;GM[1]SZ[19];B[pd];W[dp](;B[qp])(;B[dd]))");
     const ViewerLaunch launch = PrepareViewerHandOver(R, &record);
     ASSERT_TRUE(launch.ok);

@@ -5,12 +5,15 @@
 #include <map>
 #include <thread>
 
+#include <sys/stat.h>
+
 #include <gtest/gtest.h>
 #include <wx/bookctrl.h>
 #include <wx/frame.h>
 #include <wx/gauge.h>
 
 #include "study/data/admin/admin_test_tree.h"
+#include "study/data/admin/ftp_test_server.h"
 #include "study/data/library/database_fixture.h"
 #include "study/data/library/game_library.h"
 #include "study/shell/admin_editors.h"
@@ -18,6 +21,7 @@
 #include "study/shell/logic/admin_dialog_texts.h"
 #include "study/shell/setup_dialogs_test_support.h"
 #include "tests/support/file_bytes.h"
+#include "tests/support/temp_folder.h"
 
 namespace {
 
@@ -231,6 +235,45 @@ TEST_F(AdminToolsTest, FtpMirrorBuildsTheTreeAndResetsItself)
     EXPECT_TRUE(TextOf(dlg, 1018).Contains("UploadURL")) << TextOf(dlg, 1018);
     EXPECT_EQ(TextOf(dlg, 1017), L"上传ftp数据");
     EXPECT_TRUE(dlg.FindWindow(1015)->IsEnabled());
+}
+
+TEST_F(AdminToolsTest, FtpUploadSendsTheMirrorAndNeverShowsThePassword)
+{
+    const std::string password = "Pw-2b81e6d0-never-shown";
+    test_support::TempFolder home{"admin53-ftp-home"};
+    fs::create_directories(home.Path() / "data");
+    const fs::path netrc = fs::path(tree.Root()) / "netrc";
+    test_support::WriteFileBytes(netrc, std::string("machine 127.0.0.1 login ") + admin_test::kUser + " password " +
+                                            password + "\n");
+    ::chmod(netrc.c_str(), 0600);
+
+    // A small tree in the mirror folder: the whole library would take minutes over loopback.
+    for (const auto& [name, bytes] : std::map<std::string, std::string>{{"ftpindex.ini", "[Option]\r\nversion=2\r\n"},
+                                                                        {"bin/GFP.dat.zip", std::string(70000, 'g')},
+                                                                        {"GoFile/0/00000001.sgg.zip", "one"}}) {
+        fs::create_directories((fs::path(tree.Root()) / "upload" / name).parent_path());
+        test_support::WriteFileBytes(fs::path(tree.Root()) / "upload" / name, bytes);
+    }
+    CFtpMirrorDlg dlg(nullptr, tree.Program());
+    for (const bool right : {false, true}) {
+        SCOPED_TRACE(right ? "right password" : "wrong password");
+        admin_test::FtpServer server(home.Path().string(), right ? password : "another-password");
+        ASSERT_GT(server.Port(), 0) << server.Error();
+        fs::create_directories(fs::path(tree.Root()) / "custom");
+        test_support::WriteFileBytes(fs::path(tree.Root()) / "custom/helper.ini",
+                                     "[ADMIN]\r\nUploadURL=ftp://127.0.0.1:" + std::to_string(server.Port()) +
+                                         "/data\r\nUploadUser=" + admin_test::kUser +
+                                         "\r\nUploadNetrc=" + netrc.string() + "\r\n");
+        Click(dlg, 1017);
+        ASSERT_TRUE(WaitForEnd(dlg.Worker()));
+        dlg.OnTimer();
+        EXPECT_EQ(TextOf(dlg, 1018).empty(), right) << TextOf(dlg, 1018);
+        for (int id : {1016, 1018})
+            EXPECT_FALSE(TextOf(dlg, id).Contains(password)) << id;
+        EXPECT_EQ(TextOf(dlg, 1017), L"上传ftp数据");
+    }
+    const auto sent = TreeFiles(home.Path() / "data");
+    EXPECT_EQ(sent, TreeFiles(tree.Root() + "upload"));
 }
 
 TEST_F(AdminToolsTest, ProgressWindowCountsGamesAndTime)

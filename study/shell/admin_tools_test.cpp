@@ -18,6 +18,7 @@
 #include "study/data/library/game_library.h"
 #include "study/shell/admin_editors.h"
 #include "study/shell/admin_menu.h"
+#include "study/shell/helper_test_support.h"
 #include "study/shell/logic/admin_dialog_texts.h"
 #include "study/shell/setup_dialogs_test_support.h"
 #include "tests/support/file_bytes.h"
@@ -338,6 +339,42 @@ TEST(AdminMenu, TheSwitchAddsThePopupWithItsSeventeenItems)
     expected.insert(expected.end(), std::begin(kAdminToolCommands), std::end(kAdminToolCommands));
     EXPECT_EQ(ids, expected);
     EXPECT_EQ(menu->FindItem(32771)->GetItemLabel(), L"编辑棋谱描述信息(&D)");
+}
+
+} // namespace
+
+namespace {
+
+struct AdminSwitchTest : helper_test::HelperAppTest {
+    // The frame's menu captions after a start with these arguments.
+    std::vector<wxString> MenusAfterStart(std::vector<std::string> args)
+    {
+        app = std::make_unique<CHelperApp>();
+        std::vector<char*> argv;
+        for (std::string& arg : args)
+            argv.push_back(arg.data());
+        argv.push_back(nullptr);
+        app->argc = static_cast<int>(args.size());
+        app->argv.Init(app->argc, argv.data());
+        wxApp::SetInstance(testApp);
+        started = app->InitInstance();
+        std::vector<wxString> captions;
+        if (started)
+            for (std::size_t i = 0; i < Frame().GetMenuBar()->GetMenuCount(); ++i)
+                captions.push_back(Frame().GetMenuBar()->GetMenuLabel(i));
+        Stop();
+        return captions;
+    }
+};
+
+TEST_F(AdminSwitchTest, OnlyTheSwitchLoadsTheAdministratorMenu)
+{
+    const std::vector<wxString> plain = MenusAfterStart({"helper"});
+    ASSERT_FALSE(plain.empty());
+    EXPECT_EQ(std::count(plain.begin(), plain.end(), wxString(L"管理员操作")), 0);
+    const std::vector<wxString> admin = MenusAfterStart({"helper", "--admin"});
+    ASSERT_EQ(admin.size(), plain.size() + 1);
+    EXPECT_EQ(admin.back(), L"管理员操作");
 }
 
 } // namespace

@@ -558,8 +558,8 @@ CLibSearchDlg::CLibSearchDlg(wxWindow* parent, CGameLibrary* library)
     tabs->AddPage(resultPage, kTabs[0].Get());
     tabs->AddPage(panel, kTabs[1].Get());
     auto* buttons = new wxStdDialogButtonSizer();
-    buttons->AddButton(new wxButton(this, wxID_OK, DialogText(IDD_LIB_SEARCH, wxID_OK, L"确定")));
-    buttons->AddButton(new wxButton(this, wxID_CANCEL, DialogText(IDD_LIB_SEARCH, wxID_CANCEL, L"取消")));
+    buttons->AddButton(new wxButton(this, wxID_OK, DialogText(IDD_LIB_SEARCH, IDOK, L"确定")));
+    buttons->AddButton(new wxButton(this, wxID_CANCEL, DialogText(IDD_LIB_SEARCH, IDCANCEL, L"取消")));
     buttons->Realize();
     auto* sizer = new wxBoxSizer(wxVERTICAL);
     sizer->Add(tabs, 1, wxEXPAND | wxALL, 6);

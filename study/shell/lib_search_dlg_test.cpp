@@ -3,11 +3,15 @@
 #include <gtest/gtest.h>
 #include <wx/app.h>
 #include <wx/choice.h>
+#include <wx/dcmemory.h>
+#include <wx/dcscreen.h>
+#include <wx/image.h>
 #include <wx/listbox.h>
 #include <wx/notebook.h>
 #include <wx/textctrl.h>
 #include <wx/tglbtn.h>
 
+#include <cstdlib>
 #include <ctime>
 #include <filesystem>
 #include <string>
@@ -95,6 +99,28 @@ void PickKind(CLibSearchDlg& dialog, int kind)
 std::vector<int> ShownIds(const CLibSearchDlg& dialog)
 {
     return dialog.ResultList().Rows().IdsInDisplayOrder();
+}
+
+// With BRISVANE_SCREENSHOTS naming a folder, the window as the screen shows it, as a PNG file there.
+void SaveScreenshot(wxWindow& window, const std::string& name)
+{
+    const char* folder = std::getenv("BRISVANE_SCREENSHOTS");
+    if (!folder)
+        return;
+    window.Refresh();
+    window.Update();
+    for (int i = 0; i < 20; ++i)
+        wxTheApp->Yield(true);
+    const wxRect rect = window.GetScreenRect();
+    wxScreenDC screen;
+    wxBitmap bitmap(rect.width, rect.height, 24);
+    wxMemoryDC memory(bitmap);
+    memory.Blit(0, 0, rect.width, rect.height, &screen, rect.x, rect.y);
+    memory.SelectObject(wxNullBitmap);
+    if (!wxImage::FindHandler(wxBITMAP_TYPE_PNG))
+        wxImage::AddHandler(new wxPNGHandler);
+    fs::create_directories(folder);
+    EXPECT_TRUE(bitmap.SaveFile((fs::path(folder) / name).string(), wxBITMAP_TYPE_PNG));
 }
 
 // The player with this name chosen in the player list.
@@ -422,10 +448,18 @@ TEST_F(LibSearchTest, StagedLibraryByPlayerEventCategoryAndDate)
         for (int i = 0; i < page.Players().Rows().RowCount(); ++i)
             EXPECT_EQ(NameInitial(page.Players().Rows().Row(i).Name), 'C');
         ChoosePlayer(dialog, "Cho Chikun");
+        SaveScreenshot(dialog, "player_page.png");
         ShowTab(dialog, 0);
         EXPECT_EQ(dialog.query.Kind, 2);
         EXPECT_EQ(ShownIds(dialog).size(), 125u);
         EXPECT_EQ(dialog.ResultList().GetItemCount(), 125);
+        wxListEvent click(wxEVT_LIST_COL_CLICK, 1000);
+        click.m_col = 3;
+        dialog.ResultList().GetEventHandler()->ProcessEvent(click);
+        EXPECT_EQ(dialog.ResultList().GetSortIndicator(), 3);
+        const CGameRows& shown = dialog.ResultList().Rows();
+        EXPECT_LE(shown.Row(shown.RowAt(0)).GameDate, shown.Row(shown.RowAt(124)).GameDate);
+        SaveScreenshot(dialog, "result_list.png");
 
         PickKind(dialog, 3);
         SelectRow(*Find<wxListBox>(dialog.Panel().Page(3), 1000), "1st Meijin 1962 league");

@@ -28,6 +28,7 @@
 #include "study/data/base/program_paths.h"
 #include "study/data/base/text_utils.h"
 #include "study/shell/logic/search_values.h"
+#include "study/shell/skin.h"
 
 namespace {
 
@@ -477,6 +478,7 @@ CSearchPanel::CSearchPanel(wxWindow* parent, CLibSearchDlg* owner) : wxPanel(par
 
 void CSearchPanel::Start(const GameQuery& query)
 {
+    SkinWindow(this, "Dialog");
     // The order in which the pages are made.
     for (int pageKind : {4, 1, 3, 2, 5})
         Page(pageKind).Start(query);
@@ -581,6 +583,7 @@ CGameList& CLibSearchDlg::ResultList() const
 
 void CLibSearchDlg::OnInitDialog(wxInitDialogEvent&)
 {
+    SkinWindow(this, "Dialog");
     wxBusyCursor wait;
     panel->Start(query);
     ResultList().Rows().SetRows(rows);

@@ -2,16 +2,7 @@
 
 #include <gtest/gtest.h>
 #include <wx/app.h>
-#include <wx/choice.h>
-#include <wx/dcmemory.h>
-#include <wx/dcscreen.h>
-#include <wx/image.h>
-#include <wx/listbox.h>
-#include <wx/notebook.h>
-#include <wx/textctrl.h>
-#include <wx/tglbtn.h>
 
-#include <cstdlib>
 #include <ctime>
 #include <filesystem>
 #include <string>
@@ -24,8 +15,10 @@
 #include "study/data/base/log_file.h"
 #include "study/data/library/database_fixture.h"
 #include "study/data/library/odbc_database.h"
+#include "study/shell/lib_search_test_support.h"
 
 namespace fs = std::filesystem;
+using namespace lib_search_test;
 
 namespace {
 
@@ -34,108 +27,12 @@ fs::path StagedTree()
     return (fs::path(__FILE__).parent_path() / "../../build/stage").lexically_normal();
 }
 
-void Flush()
-{
-    wxTheApp->ProcessPendingEvents();
-}
-
 int ThisYear()
 {
     const std::time_t now = std::time(nullptr);
     std::tm local{};
     localtime_r(&now, &local);
     return local.tm_year + 1900;
-}
-
-template <typename T>
-T* Find(wxWindow& parent, int id)
-{
-    auto* window = dynamic_cast<T*>(parent.FindWindow(id));
-    EXPECT_NE(window, nullptr) << "no control " << id;
-    return window;
-}
-
-// Chooses a row of a choice as the user does: the selection, then its event.
-void Choose(wxWindow& page, int id, int row)
-{
-    wxChoice* choice = Find<wxChoice>(page, id);
-    choice->SetSelection(row);
-    wxCommandEvent event(wxEVT_CHOICE, id);
-    event.SetEventObject(choice);
-    event.SetInt(row);
-    choice->GetEventHandler()->ProcessEvent(event);
-}
-
-void SelectRow(wxListBox& list, const wxString& text)
-{
-    const int row = list.FindString(text);
-    ASSERT_NE(row, wxNOT_FOUND) << text;
-    list.SetSelection(row);
-    wxCommandEvent event(wxEVT_LISTBOX, list.GetId());
-    event.SetEventObject(&list);
-    event.SetInt(row);
-    list.GetEventHandler()->ProcessEvent(event);
-}
-
-// The user's tab change (SetSelection sends the change events).
-void ShowTab(CLibSearchDlg& dialog, int tab)
-{
-    Find<wxNotebook>(dialog, IDC_SEARCH_TABS)->SetSelection(static_cast<std::size_t>(tab));
-}
-
-void PickKind(CLibSearchDlg& dialog, int kind)
-{
-    ShowTab(dialog, 1);
-    const int id = kKindButtonIds[static_cast<std::size_t>(kind - 1)];
-    wxToggleButton* button = Find<wxToggleButton>(dialog.Panel(), id);
-    button->SetValue(true);
-    wxCommandEvent event(wxEVT_TOGGLEBUTTON, id);
-    event.SetEventObject(button);
-    event.SetInt(1);
-    button->GetEventHandler()->ProcessEvent(event);
-    Flush();
-}
-
-std::vector<int> ShownIds(const CLibSearchDlg& dialog)
-{
-    return dialog.ResultList().Rows().IdsInDisplayOrder();
-}
-
-// With BRISVANE_SCREENSHOTS naming a folder, the window as the screen shows it, as a PNG file there.
-void SaveScreenshot(wxWindow& window, const std::string& name)
-{
-    const char* folder = std::getenv("BRISVANE_SCREENSHOTS");
-    if (!folder)
-        return;
-    window.Refresh();
-    window.Update();
-    for (int i = 0; i < 20; ++i)
-        wxTheApp->Yield(true);
-    const wxRect rect = window.GetScreenRect();
-    wxScreenDC screen;
-    wxBitmap bitmap(rect.width, rect.height, 24);
-    wxMemoryDC memory(bitmap);
-    memory.Blit(0, 0, rect.width, rect.height, &screen, rect.x, rect.y);
-    memory.SelectObject(wxNullBitmap);
-    if (!wxImage::FindHandler(wxBITMAP_TYPE_PNG))
-        wxImage::AddHandler(new wxPNGHandler);
-    fs::create_directories(folder);
-    EXPECT_TRUE(bitmap.SaveFile((fs::path(folder) / name).string(), wxBITMAP_TYPE_PNG));
-}
-
-// The player with this name chosen in the player list.
-void ChoosePlayer(CLibSearchDlg& dialog, const std::string& name)
-{
-    auto& page = static_cast<CPlayerSearchPage&>(dialog.Panel().Page(2));
-    CPlayerList& list = page.Players();
-    Flush();
-    for (int i = 0; i < list.Rows().RowCount(); ++i) {
-        if (list.Rows().Row(list.RowAt(i)).Name == name) {
-            list.SetItemState(i, wxLIST_STATE_SELECTED, wxLIST_STATE_SELECTED);
-            return;
-        }
-    }
-    ADD_FAILURE() << "no player " << name;
 }
 
 // P is "install" of the temporary folder, R the folder itself; go.mdb lies in P.
@@ -272,9 +169,7 @@ TEST_F(LibSearchTest, OkReturnsTheRowsAsShownAndTheChosenGame)
         EXPECT_EQ(ui_test::RunModal(dialog,
                                     [&] {
                                         // Ascending by date; no row selected.
-                                        wxListEvent click(wxEVT_LIST_COL_CLICK, 1000);
-                                        click.m_col = 3;
-                                        dialog.ResultList().GetEventHandler()->ProcessEvent(click);
+                                        ClickColumn(dialog.ResultList(), 3);
                                         EXPECT_EQ(ShownIds(dialog), (std::vector<int>{11, 12, 13}));
                                         ui_test::Click(dialog, wxID_OK);
                                     }),
@@ -319,9 +214,7 @@ TEST_F(LibSearchTest, ExportWritesTheShownIdsOrSaysWhyNot)
     port.saveAnswers = {ui_test::Wide(temp / "ids"), ui_test::Wide(temp / "blocks.txt"),
                         ui_test::Wide(temp / "empty.txt")};
     ui_test::RunModal(dialog, [&] {
-        wxListEvent click(wxEVT_LIST_COL_CLICK, 1000);
-        click.m_col = 6;
-        dialog.ResultList().GetEventHandler()->ProcessEvent(click);
+        ClickColumn(dialog.ResultList(), 6);
         wxWindow& page = *dialog.ResultList().GetParent();
         ui_test::Click(page, IDC_EXPORT_BLOCK); // "ids" gets ".txt"
         ui_test::Click(page, IDC_EXPORT_BLOCK); // a folder
@@ -448,18 +341,14 @@ TEST_F(LibSearchTest, StagedLibraryByPlayerEventCategoryAndDate)
         for (int i = 0; i < page.Players().Rows().RowCount(); ++i)
             EXPECT_EQ(NameInitial(page.Players().Rows().Row(i).Name), 'C');
         ChoosePlayer(dialog, "Cho Chikun");
-        SaveScreenshot(dialog, "player_page.png");
         ShowTab(dialog, 0);
         EXPECT_EQ(dialog.query.Kind, 2);
         EXPECT_EQ(ShownIds(dialog).size(), 125u);
         EXPECT_EQ(dialog.ResultList().GetItemCount(), 125);
-        wxListEvent click(wxEVT_LIST_COL_CLICK, 1000);
-        click.m_col = 3;
-        dialog.ResultList().GetEventHandler()->ProcessEvent(click);
+        ClickColumn(dialog.ResultList(), 3);
         EXPECT_EQ(dialog.ResultList().GetSortIndicator(), 3);
         const CGameRows& shown = dialog.ResultList().Rows();
         EXPECT_LE(shown.Row(shown.RowAt(0)).GameDate, shown.Row(shown.RowAt(124)).GameDate);
-        SaveScreenshot(dialog, "result_list.png");
 
         PickKind(dialog, 3);
         SelectRow(*Find<wxListBox>(dialog.Panel().Page(3), 1000), "1st Meijin 1962 league");
@@ -490,46 +379,7 @@ TEST_F(LibSearchTest, EnglishTextsHoldNoChineseCharacter)
     dialog.query = GameQuery::ByDate(1, 19800101, 19991231);
     std::wstring found;
     ui_test::RunModal(dialog, [&] {
-        auto isChinese = [](const wxString& text) {
-            for (wxUniChar c : text) {
-                if ((c >= 0x2E80 && c <= 0x9FFF) || (c >= 0xF900 && c <= 0xFAFF) || (c >= 0xFF00 && c <= 0xFFEF))
-                    return true;
-            }
-            return false;
-        };
-        std::vector<wxWindow*> windows{&dialog};
-        while (!windows.empty()) {
-            wxWindow* window = windows.back();
-            windows.pop_back();
-            for (wxWindow* child : window->GetChildren())
-                windows.push_back(child);
-            std::vector<wxString> texts{window->GetLabel()};
-            if (auto* choice = dynamic_cast<wxChoice*>(window)) {
-                // The nation combo's rows after "all" are the library's.
-                const bool nations = window->GetId() == 1013 && window->GetParent()->GetId() == IDD_PLAYER_PAGE;
-                const unsigned shown = nations ? 1 : choice->GetCount();
-                for (unsigned i = 0; i < shown; ++i)
-                    texts.push_back(choice->GetString(i));
-            }
-            if (auto* list = dynamic_cast<wxListCtrl*>(window)) {
-                for (int i = 0; i < list->GetColumnCount(); ++i) {
-                    wxListItem column;
-                    column.SetMask(wxLIST_MASK_TEXT);
-                    list->GetColumn(i, column);
-                    texts.push_back(column.GetText());
-                }
-            }
-            if (auto* book = dynamic_cast<wxNotebook*>(window)) {
-                for (std::size_t i = 0; i < book->GetPageCount(); ++i)
-                    texts.push_back(book->GetPageText(i));
-            }
-            if (auto* text = dynamic_cast<wxTextCtrl*>(window))
-                texts.push_back(text->GetValue());
-            for (const wxString& text : texts) {
-                if (isChinese(text))
-                    found += text.ToStdWstring() + L" | ";
-            }
-        }
+        found = ChineseTexts(dialog);
         EXPECT_EQ(dialog.ResultList().GetItemText(0, 2), "None");
         ui_test::Click(dialog, wxID_CANCEL);
     });

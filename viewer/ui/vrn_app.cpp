@@ -190,9 +190,10 @@ bool CVrnApp::InitInstance(const std::vector<std::wstring>& args)
 
 int CVrnApp::IconFilter::FilterEvent(wxEvent& event)
 {
-    // Made windows are realized once; a window that brings icons of its own keeps them.
+    // Made windows are realized once; a window that brings icons of its own keeps them. A plain
+    // dynamic_cast: wxDynamicCast casts before it checks, undefined for a menu bar or a button.
     if (event.GetEventType() == wxEVT_CREATE)
-        if (auto* window = wxDynamicCast(event.GetEventObject(), wxTopLevelWindow);
+        if (auto* window = dynamic_cast<wxTopLevelWindow*>(event.GetEventObject());
             window && window->GetIcons().IsEmpty())
             window->SetIcons(ApplicationIcons());
     return Event_Skip;

@@ -34,8 +34,11 @@ std::array<std::span<char>, 5> TextFields(PlayerRecord& player)
 
 bool ReadPlayer(CBinReader& reader, PlayerRecord& player)
 {
-    if (!reader.ReadInt(player.ID))
+    // Read by copy: a reference to the packed field may be misaligned.
+    std::int32_t id = 0;
+    if (!reader.ReadInt(id))
         return false;
+    player.ID = id;
     for (std::span<char> text : TextFields(player)) {
         if (!reader.Read(static_cast<int>(text.size()), text.data()))
             return false;

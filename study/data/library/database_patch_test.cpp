@@ -127,7 +127,7 @@ TEST_F(DatabasePatchTest, BuiltPatchesSaveAndLoadEveryField)
     EXPECT_EQ(patch.Rows.GetAt(1)->ID, 2);
     EXPECT_FALSE(patch.Rows.GetAt(0)->Black.empty());
     ASSERT_EQ(patch.Players.size(), 2u);
-    EXPECT_EQ(patch.Players[1].ID, 2);
+    EXPECT_EQ(std::int32_t{patch.Players[1].ID}, 2); // a copy: the packed field may be misaligned
 
     EXPECT_EQ(patch.Save(folder / "patch.dat"), 1);
     CGoMdbPatch loaded;

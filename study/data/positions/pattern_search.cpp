@@ -433,10 +433,12 @@ CPatternSearchEngine::Counts CPatternSearchEngine::Search(const PatternQuery& qu
                 searchGame(
                     id, replay,
                     [&](int point, const GameRef& ref) {
-                        // Ids are unique: only this game's own references can be held already.
-                        if (std::find(replay.added.begin(), replay.added.end(), ref.nodeId) != replay.added.end())
+                        // Ids are unique: only this game's own references can be held already. The
+                        // packed field is read by copy: a reference to it may be misaligned.
+                        const std::int32_t nodeId = ref.nodeId;
+                        if (std::find(replay.added.begin(), replay.added.end(), nodeId) != replay.added.end())
                             return false;
-                        replay.added.push_back(ref.nodeId);
+                        replay.added.push_back(nodeId);
                         block.hits.push_back({point, ref});
                         return true;
                     },

@@ -425,7 +425,7 @@ TEST(PatternSearchTest, AStopKeepsTheResultsOfTheGamesSearched)
     if (!results.Candidates().empty()) {
         const auto& games = results.Candidates()[0]->games;
         for (std::size_t i = 0; i < games.size(); ++i)
-            EXPECT_EQ(games[i].gameId, static_cast<int>(i) + 1);
+            EXPECT_EQ(std::int32_t{games[i].gameId}, static_cast<int>(i) + 1); // a copy: the field is packed
     }
 }
 

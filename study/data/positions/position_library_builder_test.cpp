@@ -298,7 +298,7 @@ TEST(PositionLibraryBuilderTest, AFullLibraryLeavesTheRestOutWithOneNotice)
         std::vector<int> ids;
         for (const auto& move : read.moves)
             for (const GameRef& ref : move->games)
-                ids.push_back(ref.gameId);
+                ids.push_back(std::int32_t{ref.gameId}); // a copy: the packed field may be misaligned
         std::sort(ids.begin(), ids.end());
         return ids;
     };

@@ -1,7 +1,8 @@
 // A column click on the library search's game list: 100,000 rows, the professional games of
-// goban-original-games repeated under new IDs, sorted by a text column (the click alternates
-// between Black and White, so every click sorts afresh). The aim is under 100 ms a click, so a
-// click never stalls the list.
+// goban-original-games repeated under new IDs, sorted by a text column. The clicks alternate
+// between two columns, so every click sorts afresh: Black and White (short names), or Event and
+// Result (long texts that share their beginnings). The aim is under 100 ms a click, so a click
+// never stalls the list.
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
@@ -59,14 +60,16 @@ void BM_GameListColumnClick(benchmark::State& state)
     }
     CGameRows list({1, false});
     list.SetRows(Rows());
-    int column = 4;
+    const int first = static_cast<int>(state.range(0));
+    const int second = static_cast<int>(state.range(1));
+    int column = first;
     for (auto _ : state) {
         list.ColumnClick(column);
-        column = column == 4 ? 6 : 4;
+        column = column == first ? second : first;
         benchmark::DoNotOptimize(list.RowAt(0));
     }
     state.SetItemsProcessed(state.iterations() * kRows);
 }
-BENCHMARK(BM_GameListColumnClick)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_GameListColumnClick)->Args({4, 6})->Args({1, 8})->Unit(benchmark::kMillisecond);
 
 } // namespace

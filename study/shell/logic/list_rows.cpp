@@ -1,6 +1,8 @@
 #include "study/shell/logic/list_rows.h"
 
 #include <algorithm>
+#include <climits>
+#include <cstdint>
 #include <cstring>
 #include <utility>
 
@@ -127,16 +129,73 @@ void CSortableRows::ResetOrder()
         order[i] = static_cast<int>(i);
 }
 
+int CSortableRows::CompareRows(int a, int b, int key) const
+{
+    const SortValue x = ValueOf(a, key);
+    const SortValue y = ValueOf(b, key);
+    const int c = x.isText ? CompareBytes(x.text, y.text) : CompareNumbers(x.number, y.number);
+    return c != 0 ? c : CompareNumbers(x.id, y.id);
+}
+
+namespace {
+
+// A row's sort value where the sort can reach it without touching the row: the number, or the
+// text's first 16 bytes as two big-endian numbers (their order is the bytes' order).
+struct SortEntry {
+    std::uint64_t high;
+    std::uint64_t low;
+    long long id;
+    std::uint32_t length; // of the text; past 16 bytes the row decides
+    int row;
+};
+
+std::uint64_t BigEndian(std::string_view bytes)
+{
+    std::uint64_t value = 0;
+    for (std::size_t i = 0; i < 8; ++i)
+        value = value << 8 | (i < bytes.size() ? static_cast<unsigned char>(bytes[i]) : 0u);
+    return value;
+}
+
+SortEntry EntryOf(const SortValue& value, int row)
+{
+    if (!value.isText)
+        return {static_cast<std::uint64_t>(value.number) ^ (std::uint64_t{1} << 63), 0, value.id, 0, row};
+    const std::string_view text = value.text;
+    return {BigEndian(text), BigEndian(text.size() > 8 ? text.substr(8) : std::string_view()), value.id,
+            static_cast<std::uint32_t>(std::min<std::size_t>(text.size(), UINT32_MAX)), row};
+}
+
+} // namespace
+
 void CSortableRows::Sort()
 {
     if (!CanSort())
         return;
     const int key = columns.SortKey(sortColumn);
+    // Each row's value is read once; most comparisons then stay inside the entries.
+    std::vector<SortEntry> entries;
+    entries.reserve(order.size());
+    for (const int row : order)
+        entries.push_back(EntryOf(ValueOf(row, key), row));
+    auto compare = [this, key](const SortEntry& a, const SortEntry& b) {
+        if (a.high != b.high)
+            return a.high < b.high ? -1 : 1;
+        if (a.low != b.low)
+            return a.low < b.low ? -1 : 1;
+        if (a.length > 16 || b.length > 16)
+            return CompareRows(a.row, b.row, key);
+        if (a.length != b.length)
+            return a.length < b.length ? -1 : 1;
+        return CompareNumbers(a.id, b.id);
+    };
     const bool descending = Descending();
-    std::sort(order.begin(), order.end(), [&](int a, int b) {
-        const int c = CompareRows(a, b, key);
+    std::sort(entries.begin(), entries.end(), [&](const SortEntry& a, const SortEntry& b) {
+        const int c = compare(a, b);
         return descending ? c > 0 : c < 0;
     });
+    for (std::size_t i = 0; i < entries.size(); ++i)
+        order[i] = entries[i].row;
 }
 
 void CSortableRows::ColumnClick(int column)
@@ -166,14 +225,12 @@ int CPlayerRows::SetRows(const std::vector<PlayerRecord>& players)
     return RowCount();
 }
 
-int CPlayerRows::CompareRows(int a, int b, int key) const
+SortValue CPlayerRows::ValueOf(int row, int key) const
 {
-    const PlayerRecord& x = Row(a);
-    const PlayerRecord& y = Row(b);
-    int c = 0;
+    const PlayerRecord& player = Row(row);
     if (key >= 1 && key <= 5)
-        c = CompareBytes(PlayerText(x, key), PlayerText(y, key));
-    return c != 0 ? c : CompareNumbers(x.ID, y.ID);
+        return {true, PlayerText(player, key), 0, player.ID};
+    return {false, {}, player.ID, player.ID};
 }
 
 std::wstring CPlayerRows::CellText(int position, int column) const
@@ -223,18 +280,17 @@ CGameRows::CGameRows(ListDisplay shown) : CGoFileRows(kSortNone, -1)
     BuildGameColumns(columns, display.language);
 }
 
-int CGameRows::CompareRows(int a, int b, int key) const
+SortValue CGameRows::ValueOf(int row, int key) const
 {
-    const CGoFileRow& x = Row(a);
-    const CGoFileRow& y = Row(b);
-    int c = 0;
+    const CGoFileRow& game = Row(row);
+    // Column 1 sorts by the event even where it shows the name.
     if (key == 1)
-        c = CompareBytes(x.Event, y.Event);
-    else if (key == 2)
-        c = CompareNumbers(x.ExpositType, y.ExpositType);
-    else if (const std::string* text = GameText(x, key))
-        c = CompareBytes(*text, *GameText(y, key));
-    return c != 0 ? c : CompareNumbers(x.ID, y.ID);
+        return {true, game.Event, 0, game.ID};
+    if (key == 2)
+        return {false, {}, game.ExpositType, game.ID};
+    if (const std::string* text = GameText(game, key))
+        return {true, *text, 0, game.ID};
+    return {false, {}, game.ID, game.ID};
 }
 
 std::wstring CGameRows::CellText(int position, int column) const
@@ -268,16 +324,14 @@ CSceneRows::CSceneRows(ListDisplay shown) : CGoFileRows(kSortAscending, 0)
     BuildSceneColumns(columns, display.language);
 }
 
-int CSceneRows::CompareRows(int a, int b, int key) const
+SortValue CSceneRows::ValueOf(int row, int key) const
 {
-    const CGoFileRow& x = Row(a);
-    const CGoFileRow& y = Row(b);
-    int c = 0;
+    const CGoFileRow& game = Row(row);
     if (key == 8)
-        c = CompareNumbers(x.LastBoardKey, y.LastBoardKey);
-    else if (const std::string* text = SceneText(x, key))
-        c = CompareBytes(*text, *SceneText(y, key));
-    return c != 0 ? c : CompareNumbers(x.ID, y.ID);
+        return {false, {}, game.LastBoardKey, game.ID};
+    if (const std::string* text = SceneText(game, key))
+        return {true, *text, 0, game.ID};
+    return {false, {}, game.ID, game.ID};
 }
 
 std::wstring CSceneRows::CellText(int position, int column) const

@@ -40,6 +40,14 @@ inline constexpr int kSortNone = 0;
 inline constexpr int kSortAscending = 1;
 inline constexpr int kSortDescending = 2;
 
+// What a row holds under a sort key: a text compared byte by byte, or a number; and its ID.
+struct SortValue {
+    bool isText = false;
+    std::string_view text;
+    long long number = 0;
+    long long id = 0;
+};
+
 // Rows held by a sortable list with their display order.
 class CSortableRows {
 public:
@@ -47,8 +55,10 @@ public:
     virtual ~CSortableRows() = default;
 
     virtual int RowCount() const = 0;
-    // Rows a and b by a sort key (a column's kind): the key's order, then the IDs.
-    virtual int CompareRows(int a, int b, int key) const = 0;
+    // The row's value under a sort key (a column's kind).
+    virtual SortValue ValueOf(int row, int key) const = 0;
+    // Rows a and b by a sort key: the key's order, then the IDs.
+    int CompareRows(int a, int b, int key) const;
     virtual std::wstring CellText(int position, int column) const = 0;
     virtual COLORREF TextColour(int /*position*/) const { return RGB(0, 0, 0); }
 
@@ -88,7 +98,7 @@ public:
     const PlayerRecord& Row(int row) const { return rows[static_cast<std::size_t>(row)]; }
 
     int RowCount() const override { return static_cast<int>(rows.size()); }
-    int CompareRows(int a, int b, int key) const override;
+    SortValue ValueOf(int row, int key) const override;
     std::wstring CellText(int position, int column) const override;
 
 private:
@@ -121,7 +131,7 @@ class CGameRows : public CGoFileRows {
 public:
     explicit CGameRows(ListDisplay display = CurrentListDisplay());
 
-    int CompareRows(int a, int b, int key) const override;
+    SortValue ValueOf(int row, int key) const override;
     std::wstring CellText(int position, int column) const override;
     COLORREF TextColour(int position) const override;
 
@@ -134,7 +144,7 @@ class CSceneRows : public CGoFileRows {
 public:
     explicit CSceneRows(ListDisplay display = CurrentListDisplay());
 
-    int CompareRows(int a, int b, int key) const override;
+    SortValue ValueOf(int row, int key) const override;
     std::wstring CellText(int position, int column) const override;
 };
 

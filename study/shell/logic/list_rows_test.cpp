@@ -132,6 +132,22 @@ TEST(GameRowsSort, TextsSortByGbBytesWithTiesByIdAcrossTheWholeIntRange)
     EXPECT_EQ(ShownIds(list), (std::vector<int>{INT_MAX, INT_MAX - 1, 1, 0, INT_MIN + 1, INT_MIN}));
 }
 
+TEST(GameRowsSort, TextsSharingLongBeginningsAndEmbeddedZerosKeepByteOrder)
+{
+    using namespace std::string_literals;
+    CGameRows list(kGb);
+    list.SetRows(Rows({{1, "1st Meijin 1962 league"},
+                       {2, "1st Meijin 1962 final"},
+                       {3, "1st Meijin 1962 "},
+                       {4, "1st Meijin"},
+                       {5, "1st Meijin 1962 final"},
+                       {6, "1st Meijin\0"s},
+                       {7, ""},
+                       {0, "1st Meijin 1962 final"}}));
+    list.ColumnClick(1);
+    EXPECT_EQ(ShownIds(list), (std::vector<int>{7, 4, 6, 3, 0, 2, 5, 1}));
+}
+
 TEST(GameRowsSort, ColumnOneSortsByEventAndColumnTwoByCommentaryLevel)
 {
     CGameRows list(kGb);

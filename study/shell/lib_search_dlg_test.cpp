@@ -2,6 +2,9 @@
 
 #include <gtest/gtest.h>
 #include <wx/app.h>
+#include <wx/choice.h>
+#include <wx/listbox.h>
+#include <wx/textctrl.h>
 
 #include <ctime>
 #include <filesystem>
@@ -154,6 +157,47 @@ TEST_F(LibSearchTest, TabChangesQueryOnlyWhenTheRecordChanged)
         EXPECT_EQ(dialog.QueryCount(), 3); // the second range was the first one again
         ui_test::Click(dialog, wxID_CANCEL);
     });
+}
+
+TEST_F(LibSearchTest, EveryPageShowsItsRecordAndTakesItBackUnchanged)
+{
+    MakeLibrary(std::string(kThreeGames) + "INSERT INTO Player(ID, Name, Sex, Nation) VALUES"
+                                           "(1,'Cho Chikun','Man','Korea'),(2,'Otake Hideo','Man','Japan');");
+    const GameQuery records[] = {
+        GameQuery::ByDate(1, 19850101, 19851231),
+        GameQuery::ByDate(2, 0, 0),
+        GameQuery::ByPlayer(2, 3, "Cho Chikun"),
+        GameQuery::ByEvent("Honinbo"),
+        GameQuery::BySql("SELECT * FROM GoFile WHERE ID=12"),
+    };
+    for (const GameQuery& record : records) {
+        CLibSearchDlg dialog(nullptr, &library);
+        dialog.query = record;
+        ui_test::RunModal(dialog, [&] {
+            EXPECT_EQ(dialog.Panel().Kind(), record.Kind);
+            CSearchPage& page = dialog.Panel().Page(record.Kind);
+            switch (record.Kind) {
+            case 1:
+                EXPECT_EQ(Find<wxChoice>(page, 1013)->GetSelection(), record.IntAt(0));
+                if (record.IntAt(0) == 1)
+                    EXPECT_EQ(Find<wxTextCtrl>(page, 1015)->GetValue(), "19850101");
+                break;
+            case 2: {
+                EXPECT_EQ(Find<wxChoice>(page, 1015)->GetSelection(), 2);
+                EXPECT_EQ(Find<wxChoice>(page, 1016)->GetSelection(), 3);
+                CPlayerList& players = static_cast<CPlayerSearchPage&>(page).Players();
+                EXPECT_EQ(players.Rows().Row(players.RowAt(GetFirstSelectedItem(players))).ID, 1);
+                break;
+            }
+            case 3: EXPECT_EQ(Find<wxListBox>(page, 1000)->GetStringSelection(), "Honinbo"); break;
+            default: EXPECT_EQ(Find<wxTextCtrl>(page, 1005)->GetValue(), "SELECT * FROM GoFile WHERE ID=12");
+            }
+            ShowTab(dialog, 1);
+            ShowTab(dialog, 0);
+            EXPECT_EQ(dialog.QueryCount(), 1) << record.Kind;
+            ui_test::Click(dialog, wxID_CANCEL);
+        });
+    }
 }
 
 TEST_F(LibSearchTest, OkReturnsTheRowsAsShownAndTheChosenGame)

@@ -177,6 +177,19 @@ bool CPlayController::RetakesKo(const CGameNode* current, const CBoard& after) c
     return before != nullptr && before->Position.Equals(after);
 }
 
+void CPlayController::ClearPlayers()
+{
+    Lock lock(mutex);
+    blackPlayer = nullptr;
+    whitePlayer = nullptr;
+}
+
+void CPlayController::SetRules(const RuleSettings& rules)
+{
+    Lock lock(mutex);
+    setup.rules = rules;
+}
+
 void CPlayController::StopPlayers()
 {
     std::vector<CGameObserver*> players;

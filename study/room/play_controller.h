@@ -67,6 +67,10 @@ public:
     // colour, off the board, occupied, suicide, or an immediate ko retake).
     int OnMove(const CMove& move);
     void StopPlayers();
+    // Forgets both players (a closing room's own players die with it); they are not stopped here.
+    void ClearPlayers();
+    // The rules a room starts with and its rules command changes, kept while no game runs.
+    void SetRules(const RuleSettings& rules);
     void Reset();
     // Ends a game in play: observers, then Black, then White, are stopped.
     void EndGame();

@@ -128,7 +128,10 @@ bool CChildFrame::SetRoomCursor(int index)
     const wxCursor* cursor = frame_.App() != nullptr ? frame_.App()->Cursor(index) : nullptr;
     if (cursor == nullptr || room_ == nullptr || room_->Window() == nullptr)
         return false;
+    // The board under the pointer shows it too.
     room_->Window()->SetCursor(*cursor);
+    for (wxWindow* child : room_->Window()->GetChildren())
+        child->SetCursor(*cursor);
     return true;
 }
 

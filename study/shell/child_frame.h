@@ -2,10 +2,12 @@
 // A room's page in the main frame: it holds one room window, is its host (every call the room makes
 // of the frame goes through here), keeps the caption in step with the room and tells the main frame
 // when it is created, activated and destroyed, so that the room tabs follow.
+#include <memory>
 #include <string>
 
 #include <wx/panel.h>
 
+#include "study/room/room_dialogs.h"
 #include "study/room/room_host.h"
 #include "study/shell/shell_room.h"
 
@@ -20,6 +22,9 @@ public:
     // Takes the room (its window a child of this page); the main frame numbers it and adds its tab.
     void SetRoom(IShellRoom* room);
     IShellRoom* Room() const { return room_; }
+    // The room's dialog port, kept as long as the room.
+    void SetDialogs(std::unique_ptr<IRoomDialogs> dialogs) { dialogs_ = std::move(dialogs); }
+    IRoomDialogs* Dialogs() const { return dialogs_.get(); }
 
     int GetNumber() const { return number_; }
     void SetNumber(int number) { number_ = number; }
@@ -52,6 +57,7 @@ public:
 
 private:
     CMainFrame& frame_;
+    std::unique_ptr<IRoomDialogs> dialogs_; // outlives the room, which goes in the destructor's body
     IShellRoom* room_ = nullptr;
     int number_ = 0;
     std::wstring caption_;

@@ -5,6 +5,7 @@
 #include "study/data/app/study_start_up.h"
 #include "study/data/base/log_file.h"
 #include "study/shell/about_dlg.h"
+#include "study/shell/room_factory.h"
 #include "study/shell/skin.h"
 #include "study/shell/toolbar_images.h"
 
@@ -54,8 +55,7 @@ bool CHelperApp::InitInstance()
     SkinLoad("skin.smf");
     StartStudyData();
     frame_ = new CMainFrame(this);
-    if (roomFactory)
-        frame_->SetRoomFactory(roomFactory);
+    frame_->SetRoomFactory(roomFactory ? roomFactory : MakeRoomFactory());
     if (frame_->GetHandle() == nullptr)
         return false;
     wxIcon icon;

@@ -32,7 +32,7 @@ public:
     const wxCursor* Cursor(int slot) const;
 
     CMainFrame* MainFrame() const { return frame_.get(); }
-    // The rooms the frame makes (the program's CRoomWnd; tests may give others).
+    // The rooms the frame makes; empty for the program's own (CRoomWnd with the dialog port).
     CMainFrame::RoomFactory roomFactory;
 
     void OnFileNewRoom();

@@ -188,3 +188,23 @@ TEST_F(HandOverTest, AGameThatCannotBeWrittenStartsNothingAndSaysSo)
     EXPECT_FALSE(fs::exists(record));
     EXPECT_EQ(ui_test::ReadBytes(root / "temp"), "not a folder");
 }
+
+TEST_F(HelperAppStartTest, AboutShowsTheNameAndVersion)
+{
+    ASSERT_TRUE(Start(TestRooms(log)));
+    std::vector<std::wstring> texts;
+    bool shown = false;
+    wxTheApp->CallAfter([&] {
+        for (wxWindow* window : wxTopLevelWindows)
+            if (auto* about = dynamic_cast<wxDialog*>(window); about != nullptr && about->GetId() == 100) {
+                shown = about->IsModal();
+                for (wxWindow* child : about->GetChildren())
+                    if (auto* text = dynamic_cast<wxStaticText*>(child))
+                        texts.push_back(text->GetLabel().ToStdWstring());
+                about->EndModal(wxID_OK);
+            }
+    });
+    Command(57664);
+    EXPECT_TRUE(shown);
+    EXPECT_EQ(texts, (std::vector<std::wstring>{HelperStrings().Get(128), L"Version 3.0"}));
+}

@@ -95,7 +95,7 @@ struct HelperAppTest : ui_test::AppEnvironment {
         ui_test::WriteBytes(Custom("lang.ini"), "[SETTING]\r\nLANG=" + std::to_string(lang) + "\r\n");
     }
 
-    // Starts the program with the rooms the factory makes (none without one).
+    // Starts the program with the rooms the factory makes (the program's own without one).
     bool Start(CMainFrame::RoomFactory factory = {})
     {
         app = std::make_unique<CHelperApp>();

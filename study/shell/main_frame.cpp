@@ -170,6 +170,7 @@ void CMainFrame::LayoutSidePanels()
     }
     // The dock column is as wide as the panels and never wider.
     dock_.SetDockSizeConstraint(0.3, 0.5);
+    dock_.ResetSideDocks();
     dock_.Update();
 }
 
@@ -376,7 +377,7 @@ bool CMainFrame::TryAfter(wxEvent& event)
 
 bool CMainFrame::PaneShown(wxWindow* window) const
 {
-    return const_cast<wxAuiManager&>(dock_).GetPane(window).IsShown();
+    return const_cast<CFrameDock&>(dock_).GetPane(window).IsShown();
 }
 
 void CMainFrame::TogglePane(wxWindow* window)

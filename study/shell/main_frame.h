@@ -29,6 +29,20 @@ inline constexpr int kCloseRoomCommand = 57602;
 // Our own: the hand-over to Valdrin could not write the game.
 inline constexpr std::uint32_t kIdsHandOverNotWritten = 61401;
 
+// The frame's docking: side docks can be sized afresh from their panels.
+class CFrameDock : public wxAuiManager {
+public:
+    // The left and right docks take their panels' best width again at the next update.
+    void ResetSideDocks()
+    {
+        for (std::size_t i = 0; i < m_docks.GetCount(); ++i) {
+            wxAuiDockInfo& dock = m_docks.Item(i);
+            if (dock.dock_direction == wxAUI_DOCK_LEFT || dock.dock_direction == wxAUI_DOCK_RIGHT)
+                dock.size = 0;
+        }
+    }
+};
+
 class CMainFrame : public wxFrame {
 public:
     // Makes the room window of a new child frame (its parent the child); null when it cannot.
@@ -106,7 +120,7 @@ private:
     void DestroyAllRooms();
 
     CHelperApp* app_;
-    wxAuiManager dock_;
+    CFrameDock dock_;
     CIconMenuHelper icons_;
     RoomFactory roomFactory_;
     wxSimplebook* book_ = nullptr;

@@ -357,3 +357,62 @@ TEST_F(MainFrameTest, InChineseTheTabsAndMenusAreTheBuiltInOnes)
     EXPECT_EQ(messages.shown[0].first, HelperStrings().Get(61323));
     EXPECT_NE(ui_test::ReadBytes(Custom("lang.ini")).find("LANG=1"), std::string::npos);
 }
+
+TEST_F(MainFrameTest, TheMoveNumberArrowOpensTheRoomsMenuBelowTheButton)
+{
+    StartWithRooms();
+    wxAuiToolBar* replay = Frame().Toolbar(kReplayToolbar);
+    wxAuiToolBarEvent event(wxEVT_AUITOOLBAR_TOOL_DROPDOWN, 32781);
+    event.SetEventObject(replay);
+    event.SetDropDownClicked(true);
+    replay->GetEventHandler()->ProcessEvent(event);
+    TestRoom* room = RoomOf(Frame().GetActiveChild());
+    ASSERT_EQ(room->menuAt.size(), 1u);
+    EXPECT_EQ(room->menuAt[0], replay->ClientToScreen(replay->GetToolRect(32781).GetBottomLeft()));
+
+    // Without a room nothing opens; other buttons' arrows are not the frame's.
+    Frame().CloseRoom(Frame().Rooms()[0]);
+    replay->GetEventHandler()->ProcessEvent(event);
+    EXPECT_EQ(room->menuAt.size(), 1u);
+}
+
+TEST_F(MainFrameTest, TheSidePanelsTakeTheirShareOfEverySize)
+{
+    StartWithRooms();
+    Frame().Restore();
+    for (const wxSize size : {wxSize(1000, 700), wxSize(800, 600), wxSize(1200, 900)}) {
+        Frame().SetClientSize(size);
+        Frame().LayoutSidePanels();
+        Flush();
+        const wxSize client = Frame().GetClientSize();
+        const wxRect study = Pane("Bar103").rect;
+        const wxRect info = Pane("Bar102").rect;
+        EXPECT_NEAR(study.width, client.x * 3 / 10, 3) << client.x;
+        EXPECT_EQ(info.width, study.width);
+        // Both share the column's height about equally, study above.
+        EXPECT_NEAR(study.height, info.height, 30) << client.y;
+        EXPECT_LT(study.GetBottom(), info.y);
+    }
+}
+
+TEST_F(MainFrameTest, HelpHomePageAndFeedbackOpenTheirAddresses)
+{
+    StartWithRooms();
+    std::vector<std::string> opened;
+    Frame().openAddress = [&](const std::string& address) { opened.push_back(address); };
+    Command(57670);
+    ASSERT_EQ(opened.size(), 1u);
+    EXPECT_EQ(opened[0], "file://" + (program / "help" / "index.html").string());
+    EXPECT_TRUE(fs::exists(program / "help" / "index.html"));
+
+    // Without addresses in helper.ini nothing opens.
+    Command(32796);
+    Command(32797);
+    EXPECT_EQ(opened.size(), 1u);
+    ui_test::WriteBytes(Custom("helper.ini"),
+                        "[SETTING]\r\nHomePageURL=https://example.org/go\r\nFeedbackMail=me@example.org\r\n");
+    Command(32796);
+    Command(32797);
+    EXPECT_EQ(opened, (std::vector<std::string>{opened[0], "https://example.org/go",
+                                                "mailto:me@example.org?subject=Feedback%20Thalvor%203.0"}));
+}

@@ -5,94 +5,6 @@
 #include "study/shell/skin.h"
 #include "study/shell/toolbar_images.h"
 
-namespace {
-
-struct NodeData : wxTreeItemData {
-    explicit NodeData(int id) : nodeId(id) {}
-    int nodeId;
-};
-
-RoomTreeItem ToItem(const wxTreeItemId& id)
-{
-    return reinterpret_cast<RoomTreeItem>(id.GetID());
-}
-
-wxTreeItemId ToId(RoomTreeItem item)
-{
-    return wxTreeItemId(reinterpret_cast<void*>(item));
-}
-
-} // namespace
-
-CPaneTreeCtrl::CPaneTreeCtrl(wxWindow* parent, int id)
-    : wxTreeCtrl(parent, wxID_ANY, wxDefaultPosition, wxDefaultSize,
-                 wxTR_HAS_BUTTONS | wxTR_LINES_AT_ROOT | wxTR_HIDE_ROOT | wxTR_SINGLE)
-{
-    SetId(id);
-    root_ = AddRoot(wxString());
-}
-
-void CPaneTreeCtrl::DeleteAllItems()
-{
-    wxTreeCtrl::DeleteAllItems();
-    root_ = AddRoot(wxString());
-}
-
-wxTreeItemId CPaneTreeSink::Parent(RoomTreeItem parent) const
-{
-    return parent == kNoTreeItem ? tree_.HiddenRoot() : ToId(parent);
-}
-
-RoomTreeItem CPaneTreeSink::AppendItem(RoomTreeItem parent, const std::wstring& text, int image, int selectedImage,
-                                       int nodeId)
-{
-    return ToItem(tree_.AppendItem(Parent(parent), wxString(text), image, selectedImage, new NodeData(nodeId)));
-}
-
-RoomTreeItem CPaneTreeSink::GetFirstChild(RoomTreeItem parent) const
-{
-    wxTreeItemIdValue cookie;
-    return ToItem(tree_.GetFirstChild(Parent(parent), cookie));
-}
-
-RoomTreeItem CPaneTreeSink::GetNextSibling(RoomTreeItem item) const
-{
-    return item == kNoTreeItem ? kNoTreeItem : ToItem(tree_.GetNextSibling(ToId(item)));
-}
-
-int CPaneTreeSink::GetItemNodeId(RoomTreeItem item) const
-{
-    if (item == kNoTreeItem)
-        return -1;
-    const auto* data = static_cast<const NodeData*>(tree_.GetItemData(ToId(item)));
-    return data ? data->nodeId : -1;
-}
-
-std::wstring CPaneTreeSink::GetItemText(RoomTreeItem item) const
-{
-    return item == kNoTreeItem ? std::wstring() : tree_.GetItemText(ToId(item)).ToStdWstring();
-}
-
-RoomTreeItem CPaneTreeSink::GetCaretItem() const
-{
-    const wxTreeItemId selected = tree_.GetSelection();
-    return selected.IsOk() && selected != tree_.HiddenRoot() ? ToItem(selected) : kNoTreeItem;
-}
-
-void CPaneTreeSink::SelectItem(RoomTreeItem item)
-{
-    if (item == kNoTreeItem)
-        return;
-    tree_.SelectItem(ToId(item));
-    tree_.EnsureVisible(ToId(item));
-}
-
-void CPaneTreeSink::EnsureVisible(RoomTreeItem item)
-{
-    if (item != kNoTreeItem)
-        tree_.EnsureVisible(ToId(item));
-}
-
 CTreePane::CTreePane(wxWindow* parent) : wxPanel(parent, wxID_ANY)
 {
     SetId(105);
@@ -100,11 +12,13 @@ CTreePane::CTreePane(wxWindow* parent) : wxPanel(parent, wxID_ANY)
     images_ = NewTreeImageList();
     notify_.fill(true);
     for (int i = 0; i < kSlots; ++i) {
-        auto* tree = new CPaneTreeCtrl(this, kFirstTreeId + i);
+        auto* tree = new wxTreeCtrl(this, wxID_ANY, wxDefaultPosition, wxDefaultSize,
+                                    wxTR_HAS_BUTTONS | wxTR_LINES_AT_ROOT | wxTR_HIDE_ROOT | wxTR_SINGLE);
+        tree->SetId(kFirstTreeId + i);
         tree->SetImageList(images_);
         tree->Hide();
         trees_[static_cast<std::size_t>(i)] = tree;
-        sinks_[static_cast<std::size_t>(i)] = std::make_unique<CPaneTreeSink>(*tree);
+        sinks_[static_cast<std::size_t>(i)] = std::make_unique<CRoomTreeCtrlSink>(*tree);
     }
     Bind(wxEVT_TREE_SEL_CHANGED, &CTreePane::OnSelChanged, this);
     Bind(wxEVT_SIZE, &CTreePane::OnSize, this);
@@ -141,11 +55,11 @@ void CTreePane::DetachRoom(CChildFrame* room)
     if (slot < 0)
         return;
     slots_[static_cast<std::size_t>(slot)] = nullptr;
-    CPaneTreeCtrl* tree = trees_[static_cast<std::size_t>(slot)];
+    wxTreeCtrl* tree = trees_[static_cast<std::size_t>(slot)];
     // Emptying the tree changes its selection: no room may move meanwhile.
     letThrough_ = false;
     tree->Freeze();
-    tree->DeleteAllItems();
+    sinks_[static_cast<std::size_t>(slot)]->DeleteAllItems();
     tree->Thaw();
     letThrough_ = true;
     if (lastShown_ >= 0 && lastShown_ != slot && slots_[static_cast<std::size_t>(lastShown_)] != nullptr)
@@ -165,7 +79,7 @@ void CTreePane::ShowRoom(CChildFrame* room, bool shown)
             trees_[static_cast<std::size_t>(i)]->Hide();
     if (slot < 0)
         return;
-    CPaneTreeCtrl* tree = trees_[static_cast<std::size_t>(slot)];
+    wxTreeCtrl* tree = trees_[static_cast<std::size_t>(slot)];
     tree->Show(shown);
     if (shown) {
         tree->SetSize(GetClientRect().Deflate(1));
@@ -175,7 +89,7 @@ void CTreePane::ShowRoom(CChildFrame* room, bool shown)
     lastShown_ = slot;
 }
 
-CPaneTreeCtrl* CTreePane::FindRoomTree(CChildFrame* room) const
+wxTreeCtrl* CTreePane::FindRoomTree(CChildFrame* room) const
 {
     const int slot = SlotOf(room);
     return slot < 0 ? nullptr : trees_[static_cast<std::size_t>(slot)];
@@ -196,7 +110,7 @@ void CTreePane::OnSelChanged(wxTreeEvent& event)
     CChildFrame* room = slots_[static_cast<std::size_t>(slot)];
     if (room == nullptr || !notify_[static_cast<std::size_t>(slot)] || room->Room() == nullptr)
         return;
-    const int nodeId = sinks_[static_cast<std::size_t>(slot)]->GetItemNodeId(ToItem(event.GetItem()));
+    const int nodeId = CRoomTreeCtrlSink::NodeIdOf(*trees_[static_cast<std::size_t>(slot)], event.GetItem());
     if (nodeId >= 0)
         room->Room()->GotoNode(nodeId);
 }
@@ -204,7 +118,7 @@ void CTreePane::OnSelChanged(wxTreeEvent& event)
 void CTreePane::OnSize(wxSizeEvent& event)
 {
     const wxRect area = GetClientRect().Deflate(1);
-    for (CPaneTreeCtrl* tree : trees_)
+    for (wxTreeCtrl* tree : trees_)
         tree->SetSize(area);
     event.Skip();
 }

@@ -10,47 +10,9 @@
 #include <wx/treectrl.h>
 
 #include "study/room/room_tree_sink.h"
+#include "study/room/ui/room_tree_ctrl.h"
 
 class CChildFrame;
-
-// A tree control of the pane; its items carry their node id.
-class CPaneTreeCtrl : public wxTreeCtrl {
-public:
-    CPaneTreeCtrl(wxWindow* parent, int id);
-    wxTreeItemId HiddenRoot() const { return root_; }
-    void DeleteAllItems() override;
-
-private:
-    wxTreeItemId root_;
-};
-
-// The tree control as the room fills it.
-class CPaneTreeSink : public IRoomTreeSink {
-public:
-    explicit CPaneTreeSink(CPaneTreeCtrl& tree) : tree_(tree) {}
-
-    void Enable(bool enable) override { tree_.Enable(enable); }
-    void BeginRebuild() override { tree_.Freeze(); }
-    void EndRebuild() override
-    {
-        if (tree_.IsFrozen())
-            tree_.Thaw();
-    }
-    void DeleteAllItems() override { tree_.DeleteAllItems(); }
-    RoomTreeItem AppendItem(RoomTreeItem parent, const std::wstring& text, int image, int selectedImage,
-                            int nodeId) override;
-    RoomTreeItem GetFirstChild(RoomTreeItem parent) const override;
-    RoomTreeItem GetNextSibling(RoomTreeItem item) const override;
-    int GetItemNodeId(RoomTreeItem item) const override;
-    std::wstring GetItemText(RoomTreeItem item) const override;
-    RoomTreeItem GetCaretItem() const override;
-    void SelectItem(RoomTreeItem item) override;
-    void EnsureVisible(RoomTreeItem item) override;
-
-private:
-    wxTreeItemId Parent(RoomTreeItem parent) const;
-    CPaneTreeCtrl& tree_;
-};
 
 class CTreePane : public wxPanel {
 public:
@@ -66,11 +28,11 @@ public:
     void DetachRoom(CChildFrame* room);
     // Shows the room's tree (when `shown`) and hides all others; null hides every tree.
     void ShowRoom(CChildFrame* room, bool shown);
-    CPaneTreeCtrl* FindRoomTree(CChildFrame* room) const;
+    wxTreeCtrl* FindRoomTree(CChildFrame* room) const;
     // The room's own switch for its tree's selections.
     void SetRoomNotify(CChildFrame* room, bool on);
 
-    CPaneTreeCtrl* Tree(int slot) const { return trees_[static_cast<std::size_t>(slot)]; }
+    wxTreeCtrl* Tree(int slot) const { return trees_[static_cast<std::size_t>(slot)]; }
     int LastShownSlot() const { return lastShown_; }
 
 private:
@@ -82,8 +44,8 @@ private:
     bool letThrough_ = true;
     std::array<CChildFrame*, kSlots> slots_{};
     std::array<bool, kSlots> notify_{};
-    std::array<CPaneTreeCtrl*, kSlots> trees_{};
-    std::array<std::unique_ptr<CPaneTreeSink>, kSlots> sinks_;
+    std::array<wxTreeCtrl*, kSlots> trees_{};
+    std::array<std::unique_ptr<CRoomTreeCtrlSink>, kSlots> sinks_;
     int lastShown_ = -1;
 };
 

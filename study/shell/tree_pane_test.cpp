@@ -68,7 +68,7 @@ TEST_F(TreePaneTest, SelectionsMoveTheRoomButEmptyingATreeMovesNone)
     second->host.SetTreeSelectionNotify(true);
 
     // The second room's tree is shown; closing it empties the tree and moves no room.
-    CPaneTreeCtrl* tree = Pane().FindRoomTree(&second->host);
+    wxTreeCtrl* tree = Pane().FindRoomTree(&second->host);
     ASSERT_TRUE(tree->IsShown());
     Pane().DetachRoom(&second->host);
     EXPECT_TRUE(tree->IsShown());
@@ -85,7 +85,7 @@ TEST_F(TreePaneTest, ClosingAnotherRoomShowsTheLastShownTreeAndTheLastRoomHidesA
     Command(kNewRoomCommand);
     Command(kNewRoomCommand);
     Frame().ActivateRoom(Frame().Rooms()[1]);
-    CPaneTreeCtrl* shown = Pane().FindRoomTree(Frame().Rooms()[1]);
+    wxTreeCtrl* shown = Pane().FindRoomTree(Frame().Rooms()[1]);
     ASSERT_TRUE(shown->IsShown());
     Frame().CloseRoom(Frame().Rooms()[2]);
     EXPECT_TRUE(shown->IsShown());

@@ -66,7 +66,26 @@ std::string FeedbackMailLink(std::string_view address, int uiLanguage)
     const wchar_t* subject = uiLanguage == kUiSimplifiedChinese    ? L"信息反馈 Thalvor 3.0"
                              : uiLanguage == kUiTraditionalChinese ? L"信息反饋 Thalvor 3.0"
                                                                    : L"Feedback Thalvor 3.0";
-    return "mailto:" + PercentEncode(address) + "?subject=" + PercentEncode(platform::utf::WideToUtf8(subject));
+    // The address keeps its "@"; anything else unusual is encoded.
+    std::string to;
+    for (std::string_view rest = address; !rest.empty();) {
+        const std::size_t at = rest.find('@');
+        to += PercentEncode(rest.substr(0, at));
+        if (at == std::string_view::npos)
+            break;
+        to += '@';
+        rest.remove_prefix(at + 1);
+    }
+    return "mailto:" + to + "?subject=" + PercentEncode(platform::utf::WideToUtf8(subject));
+}
+
+bool RecordHasGame(const CGameRecord& record)
+{
+    if (record.Nodes.Count() != 1)
+        return record.Nodes.Count() > 1;
+    const CGameNode& root = *record.Nodes.At(0);
+    return root.Move.IsValid() || root.HasSetupStones() || !root.Marks.empty() || !root.Labels.empty() ||
+           !root.Comments.empty();
 }
 
 ViewerLaunch PrepareViewerHandOver(const std::string& dataRoot, const CGameRecord* record)
@@ -74,7 +93,7 @@ ViewerLaunch PrepareViewerHandOver(const std::string& dataRoot, const CGameRecor
     ViewerLaunch launch;
     launch.folder = platform::NativePath(dataRoot + "Valdrin").string();
     launch.argv.push_back(platform::NativePath(dataRoot + "Valdrin\\valdrin").string());
-    if (record == nullptr || record->Nodes.Count() == 0) {
+    if (record == nullptr || !RecordHasGame(*record)) {
         launch.ok = true;
         return launch;
     }

@@ -29,9 +29,13 @@ std::string FeedbackMailLink(std::string_view address, int uiLanguage);
 // Bytes outside the unreserved set as %XX.
 std::string PercentEncode(std::string_view utf8);
 
+// Whether a record holds a game to hand over: more than a new room's single empty root node
+// (no move, setup stones, marks, labels or comment).
+bool RecordHasGame(const CGameRecord& record);
+
 // The hand-over to Valdrin: the program R + "Valdrin/valdrin" started in R + "Valdrin", with the
-// game written to R + "temp/temp.sgf" as its one argument. No game (no room, a record without
-// nodes): no argument and no file. A game that cannot be written: nothing to start.
+// game written to R + "temp/temp.sgf" as its one argument. No game (no room, a record without a
+// game): no argument and no file. A game that cannot be written: nothing to start.
 struct ViewerLaunch {
     bool ok = false;
     std::vector<std::string> argv;

@@ -45,12 +45,13 @@ TEST(FrameRules, CaptionsAndPanelSizes)
 TEST(FrameRules, FeedbackSubjectIsPercentEncodedUtf8)
 {
     EXPECT_EQ(FeedbackMailLink("", kUiEnglish), "");
-    EXPECT_EQ(FeedbackMailLink("me@example.org", kUiEnglish),
-              "mailto:me%40example.org?subject=Feedback%20Thalvor%203.0");
+    EXPECT_EQ(FeedbackMailLink("me@example.org", kUiEnglish), "mailto:me@example.org?subject=Feedback%20Thalvor%203.0");
     // 信 is E4 BF A1 in UTF-8; no GB or BIG5 byte reaches the link.
-    EXPECT_EQ(FeedbackMailLink("a@b", kUiSimplifiedChinese).rfind("mailto:a%40b?subject=%E4%BF%A1", 0), 0u);
+    EXPECT_EQ(FeedbackMailLink("a@b", kUiSimplifiedChinese).rfind("mailto:a@b?subject=%E4%BF%A1", 0), 0u);
     EXPECT_NE(FeedbackMailLink("a@b", kUiTraditionalChinese), FeedbackMailLink("a@b", kUiSimplifiedChinese));
     EXPECT_EQ(PercentEncode("a b&c=d?\n~"), "a%20b%26c%3Dd%3F%0A~");
+    // Nothing in the address can add query keys of its own.
+    EXPECT_EQ(FeedbackMailLink("x@y?cc=z&bcc=w", kUiEnglish).substr(0, 31), "mailto:x@y%3Fcc%3Dz%26bcc%3Dw?s");
 }
 
 namespace {
@@ -71,6 +72,13 @@ struct HandOverTest : testing::Test {
 
 TEST_F(HandOverTest, AGameGoesToTempSgfAsTheOneArgument)
 {
+    // A root alone counts when it holds something.
+    for (const char* game : {"(;GM[1]SZ[19]AB[dd])", "(;GM[1]SZ[19]C[hi])", "(;GM[1]SZ[19];B[pd])"}) {
+        record.Clear();
+        LoadGame(game);
+        EXPECT_TRUE(RecordHasGame(record)) << game;
+    }
+    record.Clear();
     LoadGame("(;GM[1]SZ[19];B[pd];W[dp](;B[qp])(;B[dd]))");
     const ViewerLaunch launch = PrepareViewerHandOver(R, &record);
     ASSERT_TRUE(launch.ok);

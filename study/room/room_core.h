@@ -1,0 +1,163 @@
+#pragma once
+// The room without its window: the record and the node it shows, the modes, the texts of the panes
+// and the title, the move numbers and sounds, the variation tree and the unsaved-edit question.
+// The window (study/room/ui/room_wnd.h) owns one and gives it the board's state, the host, the
+// dialog port and a view for redraws and timers; tests give it fakes.
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "study/data/app/settings_files.h"
+#include "study/data/base/board_model.h"
+#include "study/data/base/lock.h"
+#include "study/data/library/game_library.h"
+#include "study/data/record/game_record.h"
+#include "study/data/record/gofile_row.h"
+#include "study/room/board_ctrl_state.h"
+#include "study/room/gnugo_player.h"
+#include "study/room/play_controller.h"
+#include "study/room/room_dialogs.h"
+#include "study/room/room_host.h"
+#include "study/room/room_types.h"
+
+// What the room asks of its own window.
+class IRoomView {
+public:
+    virtual ~IRoomView() = default;
+    // Erase, invalidate and update the board control now.
+    virtual void RedrawBoard() = 0;
+    virtual void StartRoomTimer(int id, int periodMs) = 0;
+    virtual void StopRoomTimer(int id) = 0;
+    // Shows "游戏结束" once the current event has been handled (message 3011).
+    virtual void PostGameOver() = 0;
+};
+
+class CRoomCore {
+public:
+    // The room starts as the Part's constructor leaves it; Create gives it its first record.
+    CRoomCore(CBoardCtrlState& board, IRoomHost& host, IRoomDialogs& dialogs, IRoomView& view);
+    virtual ~CRoomCore();
+    CRoomCore(const CRoomCore&) = delete;
+    CRoomCore& operator=(const CRoomCore&) = delete;
+
+    // What the window's create and destroy handlers do besides their windows.
+    void Create();
+    void Destroy();
+    // The room became the active one (its window or its child frame was activated): the tree pane
+    // shows its tree, and the panes its texts and game information.
+    void OnChildActivate();
+
+    // Shows a node; every command shows nodes through it.
+    void GotoNode(int nodeId);
+    CGameNode* GetCurrentNode() const;
+    int GetSideToMove() const;
+    // Empties the record and its path, ends try mode and drops a pending timed step.
+    void ClearGame();
+    // Command 32815: a fresh 19 x 19 record with an empty root, in free study.
+    void NewStudyGame();
+    // Stops the played game's players, drops queued events and the drain timer.
+    void StopGame();
+
+    // The room's part of its frame's title.
+    std::wstring GetTitleText() const;
+    void ShowMoveNumbers();
+    void PlayMoveSound();
+    // The cursor index for the pointer over `hitPoint` (the board's HitTest, -1 off the board);
+    // -1 for the default cursor.
+    int CursorIndex(int hitPoint) const;
+    // Sets the application's cursor of that index (0 to 19); false when there is none.
+    bool SetRoomCursor(int index);
+
+    // The variation tree.
+    void RefreshTree();
+    bool IsTreeShown() const;
+    IRoomTreeSink* GetTreeSink() const { return treeSink; }
+
+    // The panes: texts are kept, and handed to the host while the room is active.
+    void SetCommentText(const std::wstring& text);
+    void SetAnalysisText(const std::wstring& text);
+    void SetCapturesText(const std::wstring& text);
+    const std::wstring& GetCommentText() const { return commentText; }
+    const std::wstring& GetAnalysisText() const { return analysisText; }
+    const std::wstring& GetCapturesText() const { return capturesText; }
+    void RefreshGameInfoPane();
+    void ClearInfoPanes();
+    void RefreshAnalysis();
+
+    // The record's texts: 950 when its language is BIG5, else GB (kGbCodePage).
+    int RecordCodePage() const;
+    bool IsTrainingRecord() const;
+    // Whether the node is the first trial node or on the line below it.
+    bool InTrialBranch(int nodeId) const;
+    // Auto replay's period: max(10, StoneDelay) ms.
+    int AutoReplayPeriod() const;
+
+    // Unsaved edits. Every change to the record marks it (try-mode moves do not); a load, a new
+    // game and a save that wrote clear it.
+    bool IsModified() const { return modified; }
+    void SetModified(bool on = true) { modified = on; }
+    // Before the record is replaced or the room closes: asks Save / Discard / Cancel when there are
+    // unsaved edits. True when the caller may go on (saved, discarded or nothing to save).
+    bool SaveModified();
+    // The save command: asks for a path; the record is written when its extension is ".sgg". True
+    // when the record was written.
+    virtual bool SaveGame();
+
+    // One delayed GotoNode on timer 3, replacing any pending one; the window calls OnTimedStep.
+    void ScheduleGotoNode(int nodeId, int delayMs);
+    void OnTimedStep();
+    bool HasTimedStep() const { return timedStepNode >= 0; }
+
+    CBoardCtrlState& board;
+    IRoomHost& host;
+    IRoomDialogs& dialogs;
+    IRoomView& view;
+
+    // The Part's members, in their order (the board is the window's).
+    std::string path; // the open file; the game id in decimal for a packaged game; empty for a new game
+    CGameRecord record;
+    int previousNode = -1;
+    int currentNode = 0;
+    int moveNumbers = MoveNumbersLast;
+    int infoFlags = InfoCommentary;
+    int roomMode = RoomModeFreeStudy;
+    GameQuery libraryQuery;
+    int currentGameId = 0;
+    CGoFileRowList gameList;
+    int gameListIndex = -1;
+    int autoReplay = 0;
+    int patternSet = 0;
+    CBoard pattern;
+    int patternUsesMask = 0;
+    CBoard patternMask;
+    CPlayController controller;
+    CGnuGoPlayer blackEngine;
+    CGnuGoPlayer whiteEngine;
+    std::vector<std::unique_ptr<CRoomEvent>> eventQueue;
+    CLock eventLock;
+    int singleStudy = 0;
+    int answerReplay = 0;
+    StudySettings settings;
+    int trying = 0;
+    int tryStart = -1;
+    int firstTrialNode = -1;
+    int editMode = EditAlternateMoves;
+
+private:
+    void SelectTreeNode(int nodeId);
+    void OrientToPattern();
+    void ShowTrialMoveNumbers(const CGameNode& current);
+    void ShowRecordMoveNumbers(const CGameNode& current);
+    // A node of the record, taken through its parents up to the root; bounded by the table size.
+    std::vector<const CGameNode*> PathToRoot(const CGameNode& node) const;
+    // A GB name for the interface: in BIG5 (and decoded so) when the interface is BIG5.
+    std::wstring InterfaceText(const std::string& text, bool isGb) const;
+    void PushPanes();
+
+    IRoomTreeSink* treeSink = nullptr;
+    std::wstring commentText;
+    std::wstring analysisText;
+    std::wstring capturesText;
+    bool modified = false;
+    int timedStepNode = -1;
+};

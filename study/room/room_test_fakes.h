@@ -1,0 +1,135 @@
+#pragma once
+// For tests: a host, a dialog port and a view that record what the room asks of them and answer
+// as told. Each room gets its own host; `activeRoom` is shared by the hosts of one test so that
+// exactly one room is active.
+#include <memory>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "study/data/record/game_info.h"
+#include "study/room/memory_tree_sink.h"
+#include "study/room/room_core.h"
+
+namespace room_test {
+
+// The main frame's information panes, which every room's host writes to.
+struct Panes {
+    std::wstring comment;
+    std::wstring analysis;
+    std::wstring captures;
+    CGameInfo gameInfo;
+    int gameInfoCodePage = 0;
+};
+
+struct FakeHost : IRoomHost {
+    bool IsActiveRoom() const override { return active == nullptr || *active == this; }
+    IRoomTreeSink* AttachRoomTree() override
+    {
+        ++attached;
+        return withTree ? &tree : nullptr;
+    }
+    void DetachRoomTree() override { ++detached; }
+    void ShowRoomTree(bool shown) override { treeShown.push_back(shown); }
+    void SetTreeSelectionNotify(bool on) override { selectionNotify = on; }
+    void SetCommentText(const std::wstring& text) override { panes->comment = text; }
+    void SetAnalysisText(const std::wstring& text) override { panes->analysis = text; }
+    void SetCapturesText(const std::wstring& text) override { panes->captures = text; }
+    void SetGameInfo(const CGameInfo& info, int codePage) override
+    {
+        panes->gameInfo = info;
+        panes->gameInfoCodePage = codePage;
+    }
+    void SetFrameCaption(const std::wstring& text) override { caption = text; }
+    void PostTitleChanged() override { ++titleNotices; }
+    void ShowMessageById(std::uint32_t id) override { messages.push_back(id); }
+    RoomSaveAnswer AskSaveChanges(const std::wstring& text) override
+    {
+        questions.push_back(text);
+        return saveAnswer;
+    }
+    void PlaySoundResource(int id, bool synchronous) override { sounds.emplace_back(id, synchronous); }
+    bool SetRoomCursor(int index) override
+    {
+        cursors.push_back(index);
+        return true;
+    }
+    void ShowPatternStatDialog() override { ++patternDialogs; }
+    void ShowMarkerInfoDialog() override { ++markerDialogs; }
+
+    // Null: this host's room is always active.
+    FakeHost* const* active = nullptr;
+    bool withTree = true;
+    CMemoryTreeSink tree;
+    int attached = 0;
+    int detached = 0;
+    std::vector<bool> treeShown;
+    bool selectionNotify = true;
+    Panes ownPanes;
+    Panes* panes = &ownPanes;
+    std::wstring caption;
+    int titleNotices = 0;
+    std::vector<std::uint32_t> messages;
+    RoomSaveAnswer saveAnswer = RoomSaveAnswer::Cancel;
+    std::vector<std::wstring> questions;
+    std::vector<std::pair<int, bool>> sounds;
+    std::vector<int> cursors;
+    int patternDialogs = 0;
+    int markerDialogs = 0;
+};
+
+// Every dialog is cancelled unless a test says otherwise.
+struct FakeDialogs : IRoomDialogs {
+    bool OpenRecordFile(OpenFileValues&) override { return false; }
+    bool SaveRecordFile(std::string& path) override
+    {
+        ++saveDialogs;
+        if (savePath.empty())
+            return false;
+        path = savePath;
+        return true;
+    }
+    bool SearchLibrary(LibrarySearchValues&) override { return false; }
+    void BeginDownloadNotice() override {}
+    void EndDownloadNotice() override {}
+    bool GotoMove(int&) override { return false; }
+    bool ChooseTrainingSet(CTrainingBlock&) override { return false; }
+    bool MarkText(std::wstring&) override { return false; }
+    bool SqlText(std::wstring&) override { return false; }
+    bool ImportBoardPicture(CBoard&, int&) override { return false; }
+    bool GameSetup(GameSetupValues&) override { return false; }
+    bool Rules(RulesValues&) override { return false; }
+    bool BoardProperties(BoardPropsValues&, const BoardPropsApply&) override { return false; }
+    bool Settings(SettingsValues&) override { return false; }
+    bool EditGameDescription(CGameInfo&, int) override { return false; }
+    bool EditTags(CGameTagList&, int) override { return false; }
+    bool EditScene(CGameNode&, int) override { return false; }
+
+    std::string savePath; // empty: the save dialog is cancelled
+    int saveDialogs = 0;
+};
+
+struct FakeView : IRoomView {
+    void RedrawBoard() override { ++redraws; }
+    void StartRoomTimer(int id, int periodMs) override { timers.emplace_back(id, periodMs); }
+    void StopRoomTimer(int id) override { stopped.push_back(id); }
+    void PostGameOver() override { ++gameOvers; }
+
+    int redraws = 0;
+    std::vector<std::pair<int, int>> timers;
+    std::vector<int> stopped;
+    int gameOvers = 0;
+};
+
+// A room with its own board state and fakes.
+struct TestRoom {
+    TestRoom() : core(board, host, dialogs, view) {}
+
+    CBoardCtrlState board;
+    FakeHost host;
+    FakeDialogs dialogs;
+    FakeView view;
+    CRoomCore core;
+};
+
+} // namespace room_test

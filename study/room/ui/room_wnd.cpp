@@ -1,0 +1,115 @@
+#include "study/room/ui/room_wnd.h"
+
+#include <wx/dcclient.h>
+
+#include "study/data/app/settings_files.h"
+
+namespace {
+constexpr std::uint32_t kIdsGameOver = 61282;
+} // namespace
+
+// clang-format off
+wxBEGIN_EVENT_TABLE(CRoomWnd, wxWindow)
+    EVT_SIZE(CRoomWnd::OnSize)
+    EVT_PAINT(CRoomWnd::OnPaint)
+    EVT_ERASE_BACKGROUND(CRoomWnd::OnEraseBackground)
+    EVT_TIMER(wxID_ANY, CRoomWnd::OnTimer)
+    EVT_MENU(ID_NEW_STUDY_GAME, CRoomWnd::OnNewStudyGame)
+    EVT_UPDATE_UI(ID_NEW_STUDY_GAME, CRoomWnd::OnUpdateAlways)
+wxEND_EVENT_TABLE()
+    // clang-format on
+
+    CRoomWnd::CRoomWnd(wxWindow* parent, IRoomHost& host, IRoomDialogs& dialogs, wxWindowID id)
+    : replayTimer_(this, kAutoReplayTimer), drainTimer_(this, kEventDrainTimer), stepTimer_(this, kTimedStepTimer)
+{
+    SetBackgroundStyle(wxBG_STYLE_PAINT);
+    Create(parent, id, wxDefaultPosition, wxDefaultSize, wxBORDER_THEME | wxFULL_REPAINT_ON_RESIZE);
+    board_ = new CBoardCtrl(this, kBoardCtrlId, wxPoint(0, 0), wxSize(0, 0));
+    board_->state.settings = theBoardSettings;
+    board_->LoadStyleResources();
+    board_->RecalcLayout();
+    board_->Bind(wxEVT_SET_CURSOR, &CRoomWnd::OnBoardSetCursor, this);
+    core_ = std::make_unique<CRoomCore>(board_->state, host, dialogs, static_cast<IRoomView&>(*this));
+    core_->Create();
+}
+
+CRoomWnd::~CRoomWnd()
+{
+    replayTimer_.Stop();
+    drainTimer_.Stop();
+    stepTimer_.Stop();
+    core_->Destroy();
+    core_.reset();
+}
+
+void CRoomWnd::PostGameOver()
+{
+    CallAfter([this] { core_->host.ShowMessageById(kIdsGameOver); });
+}
+
+void CRoomWnd::RedrawBoard()
+{
+    board_->RedrawNow();
+}
+
+wxTimer* CRoomWnd::TimerOf(int id)
+{
+    switch (id) {
+    case kAutoReplayTimer: return &replayTimer_;
+    case kEventDrainTimer: return &drainTimer_;
+    case kTimedStepTimer: return &stepTimer_;
+    default: return nullptr;
+    }
+}
+
+void CRoomWnd::StartRoomTimer(int id, int periodMs)
+{
+    if (wxTimer* timer = TimerOf(id))
+        timer->Start(periodMs, id == kTimedStepTimer ? wxTIMER_ONE_SHOT : wxTIMER_CONTINUOUS);
+}
+
+void CRoomWnd::StopRoomTimer(int id)
+{
+    if (wxTimer* timer = TimerOf(id))
+        timer->Stop();
+}
+
+void CRoomWnd::OnSize(wxSizeEvent& event)
+{
+    event.Skip();
+    board_->SetSize(GetClientSize());
+}
+
+void CRoomWnd::OnPaint(wxPaintEvent&)
+{
+    // The board control covers the whole client area.
+    wxPaintDC dc(this);
+}
+
+void CRoomWnd::OnEraseBackground(wxEraseEvent&) {}
+
+void CRoomWnd::OnTimer(wxTimerEvent& event)
+{
+    // Auto replay (timer 1) and the event drain (timer 2) are the navigation's and play's.
+    if (event.GetId() == kTimedStepTimer)
+        core_->OnTimedStep();
+    event.Skip();
+}
+
+void CRoomWnd::OnBoardSetCursor(wxSetCursorEvent& event)
+{
+    const int point = board_->state.HitTest(event.GetX(), event.GetY());
+    if (!core_->SetRoomCursor(core_->CursorIndex(point)))
+        event.Skip();
+}
+
+void CRoomWnd::OnNewStudyGame(wxCommandEvent&)
+{
+    if (core_->SaveModified())
+        core_->NewStudyGame();
+}
+
+void CRoomWnd::OnUpdateAlways(wxUpdateUIEvent& event)
+{
+    event.Enable(true);
+}

@@ -4,6 +4,9 @@
 #include <wx/clrpicker.h>
 
 #include "viewer/tools/options_dialog_test_support.h"
+#include "viewer/ui/board_view.h"
+#include "viewer/ui/shell_globals.h"
+#include "viewer/ui/shell_test_support.h"
 // After wx: FreeImage defines what wx takes for Windows.
 #include "desktop/picture_test_support.h"
 
@@ -13,6 +16,15 @@ using options_test::OptionsDialogTest;
 using Board = CDlgOptionView;
 
 constexpr int kBoardPage = 0;
+
+// Picks a colour in a picker of the page as its popup does.
+void ChooseColour(wxWindow& page, int id, const wxColour& colour)
+{
+    auto* picker = static_cast<wxColourPickerCtrl*>(page.FindWindow(id));
+    picker->SetColour(colour);
+    wxColourPickerEvent event(picker, id, colour);
+    picker->GetEventHandler()->ProcessEvent(event);
+}
 
 struct BoardPageTest : OptionsDialogTest {
     BoardPageTest()
@@ -31,10 +43,7 @@ struct BoardPageTest : OptionsDialogTest {
     static bool Enabled(CDlgOptions& dialog, int id) { return dialog.GetPage(kBoardPage)->FindWindow(id)->IsEnabled(); }
     static void ChooseColour(CDlgOptions& dialog, int id, const wxColour& colour)
     {
-        auto* picker = static_cast<wxColourPickerCtrl*>(dialog.GetPage(kBoardPage)->FindWindow(id));
-        picker->SetColour(colour);
-        wxColourPickerEvent event(picker, id, colour);
-        picker->GetEventHandler()->ProcessEvent(event);
+        ::ChooseColour(*dialog.GetPage(kBoardPage), id, colour);
     }
 
     std::wstring bmp;
@@ -119,6 +128,51 @@ TEST_F(BoardPageTest, TheBoardFileChoiceUsesThePictureFilterAndApplies)
     ASSERT_EQ(port.openPrompts.size(), 1u);
     EXPECT_EQ(port.openPrompts[0].initialFolder, L"/boards");
     EXPECT_EQ(port.openPrompts[0].filter, L"Image Files (*.bmp, *.jpg, *.gif)|*.bmp;*.jpg;*.gif|All files (*.*)|*.*||");
+}
+
+// The program's own window: the change shows on the board view while the dialog is open.
+struct BoardPageOnTheBoardView : ui_test::AppTest {
+    // A board pixel of the view's off-screen image once it has painted: a quarter into the cell of
+    // the 2-2 point, away from the lines and star points.
+    static COLORREF BoardPixel()
+    {
+        theBoardView->Refresh();
+        theBoardView->Update();
+        wxYield();
+        const RECT cell = theBoardView->drawer.PointRect(1, 1, false);
+        // Copied out through its DC: a bitmap still selected into one converts from a stale cache.
+        CBoardDrawer::Surface& offscreen = theBoardView->drawer.offscreen;
+        wxBitmap copy(offscreen.width, offscreen.height, 24);
+        {
+            wxMemoryDC dc(copy);
+            dc.Blit(0, 0, offscreen.width, offscreen.height, &offscreen.dc, 0, 0);
+        }
+        const wxImage image = copy.ConvertToImage();
+        const int x = cell.left + (cell.right - cell.left) / 4;
+        const int y = cell.top + (cell.bottom - cell.top) / 4;
+        EXPECT_TRUE(image.IsOk() && x < image.GetWidth() && y < image.GetHeight());
+        if (!image.IsOk() || x >= image.GetWidth() || y >= image.GetHeight())
+            return 0xFFFFFFFF;
+        return RGB(image.GetRed(x, y), image.GetGreen(x, y), image.GetBlue(x, y));
+    }
+};
+
+TEST_F(BoardPageOnTheBoardView, AMonotoneRedBoardIsDrawnBeforeOk)
+{
+    ASSERT_TRUE(Start({}));
+    Options::Global().optionTabIndex = kBoardPage;
+    app->mainWnd->Show();
+    const COLORREF red = RGB(255, 0, 0);
+    EXPECT_NE(BoardPixel(), red);
+
+    CDlgOptions dialog(app->mainWnd, OptionPages());
+    const int result = ui_test::RunModal(dialog, [&] {
+        ui_test::Click(*dialog.GetPage(kBoardPage), Board::kMonotoneId);
+        ChooseColour(*dialog.GetPage(kBoardPage), Board::kBoardColorId, wxColour(255, 0, 0));
+        EXPECT_EQ(BoardPixel(), red);
+        ui_test::Click(dialog, wxID_CANCEL);
+    });
+    EXPECT_EQ(result, wxID_CANCEL);
 }
 
 } // namespace

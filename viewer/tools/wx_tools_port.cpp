@@ -7,9 +7,11 @@
 #include "viewer/tools/dlg_batch.h"
 #include "viewer/tools/dlg_game_info_edit.h"
 #include "viewer/tools/dlg_game_print_setup.h"
+#include "viewer/tools/dlg_play_gnu.h"
 #include "viewer/tools/dlg_save_bmp.h"
 #include "viewer/tools/dlg_score.h"
 #include "viewer/tools/dlg_simple_input.h"
+#include "viewer/tools/gmp_sync_wnd.h"
 
 namespace {
 
@@ -73,6 +75,20 @@ void WxToolsPort::ShowBatch()
 {
     CDlgBatch dialog(DialogParent());
     dialog.ShowModal();
+}
+
+bool WxToolsPort::AskPlayGnu(PlayGnuChoice& choice)
+{
+    CDlgPlayGnu dialog(DialogParent());
+    if (dialog.ShowModal() != wxID_OK)
+        return false;
+    choice = {dialog.exePath, dialog.colorIndex == 0, dialog.handicap, dialog.boardSize, dialog.level};
+    return true;
+}
+
+std::unique_ptr<IGmpLink> WxToolsPort::CreateGmpLink()
+{
+    return MakeGmpLink();
 }
 
 std::optional<std::wstring> ValdrinUiPort::PromptFolder(const FilePrompt& prompt)

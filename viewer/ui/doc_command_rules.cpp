@@ -92,6 +92,7 @@ std::optional<CommandState> EngineRule(int id, const GoEditor& e, const CommandC
     case 32923:
     case 32937:
         return Ticked(mode == MODE_EDIT || mode == MODE_TUTOR, mode == MODE_TUTOR && e.tutorOneSide == (id == 32937));
+    case 32927: return Ticked(mode == MODE_EDIT || mode == MODE_PLAY_ENGINE, mode == MODE_PLAY_ENGINE);
     case 32893: return Ticked(mode == MODE_EDIT, e.tryPlay);
     case 32915: return Enabled(mode == MODE_EDIT && e.tryPlay && !e.readOnly);
     // editing

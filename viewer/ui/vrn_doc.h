@@ -5,6 +5,7 @@
 // loaded, decides whether an opened file is read-only, saves the record as SGF and answers the
 // engine's requests for a typed text.
 #include <functional>
+#include <memory>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -12,9 +13,10 @@
 
 #include "viewer/model/go_editor.h"
 #include "viewer/model/update_sink.h"
+#include "viewer/ui/gmp_link.h"
 #include "viewer/ui/sdi_framework.h"
 
-class CVrnDoc : public CDocument, public UpdateSink, public IGoEditorUIHelper {
+class CVrnDoc : public CDocument, public UpdateSink, public IGoEditorUIHelper, public IGmpLinkSink {
 public:
     CVrnDoc();
     // Destroys the score dialog, then deletes the engine with its record.
@@ -45,6 +47,15 @@ public:
     bool AskText(const std::wstring& prompt, std::wstring& text) override;
 
     bool vsGnuGo = false; // New makes a record for a game against GNU Go
+
+    // ---- the game against GNU Go (vrn_doc_gmp.cpp) ----
+    std::unique_ptr<IGmpLink> gmpLink; // from the tools port, made for the first game
+    // Starts a game against GNU Go, or in one asks and stops it.
+    void OnPlayWithGnuGo();
+    void OnGmpCommand(int command, int value) override;
+    void OnGmpLinkEnded() override;
+    // The user's move in the game (a point off the board passes).
+    void OnBoardClicked(int x, int y) override;
 
     // ---- commands (vrn_doc_commands.cpp) ----
     void SelectToolCommand(int id);
@@ -86,6 +97,20 @@ private:
     bool NewRecord(bool allowTryPlayFile);
 
     std::optional<std::string> bytesToSave_; // what Serialize stores during a save
+
+    // The game against GNU Go: the engine it plays in (none outside a game), the settings it began
+    // with and the passes in a row so far.
+    void BindGnuGoCommands();
+    // Closes the link, back to editing with the tree view; the record stays. `textId` 0 shows nothing.
+    void EndGnuGoGame(int textId);
+    // The link is closed; a game still on in `editor` is left without a word.
+    void CloseGnuGoLink();
+    bool InGnuGoGame(const GoEditor* editor) const;
+    GoEditor* gnuEditor_ = nullptr;
+    bool gnuUserIsBlack_ = true;
+    int gnuBoardSize_ = 19;
+    int gnuPasses_ = 0;
+    bool gnuOpened_ = false; // GNU Go has finished its opening exchange (its first OK or move)
 };
 
 // The temporary file of a try-play instance, in the user's private temporary folder; empty when

@@ -328,6 +328,12 @@ void CVrnDoc::OnCountTerritory()
 
 void CVrnDoc::LeaveModesOf(GoEditor* old)
 {
+    if (old && old->mode == MODE_PLAY_ENGINE) {
+        // GNU Go's moves must not land in the record that comes next.
+        CloseGnuGoLink();
+        EnableTreeView(true);
+        return;
+    }
     if (!old || old->mode != MODE_COUNT_TERRITORY)
         return;
     if (theScoreDlg)

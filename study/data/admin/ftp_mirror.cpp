@@ -4,6 +4,7 @@
 #include <cstdio>
 #include <vector>
 
+#include <sys/stat.h>
 #include <zlib.h>
 
 #include "platform/file_system.h"
@@ -31,7 +32,7 @@ bool EndsWith(const std::string& text, std::string_view tail)
 }
 
 // No database, log, program or leftover of a save among the published data.
-bool IsPublishable(const std::string& name, const platform::FileStatus& status)
+bool IsPublishable(const std::string& path, const std::string& name)
 {
     if (name.empty() || name[0] == '.')
         return false;
@@ -39,8 +40,8 @@ bool IsPublishable(const std::string& name, const platform::FileStatus& status)
         if (EndsWith(name, tail))
             return false;
     }
-    (void)status;
-    return true;
+    struct stat st {};
+    return ::stat(platform::NativePath(path).c_str(), &st) == 0 && S_ISREG(st.st_mode) && (st.st_mode & 0111) == 0;
 }
 
 struct MirrorFile {
@@ -64,7 +65,7 @@ void ListBlockFiles(const std::string& folder, const std::string& prefix, std::v
             continue;
         if (item.status.isFolder)
             ListBlockFiles(path + "/", prefix + item.name + "\\", files, depth + 1);
-        else if (IsPublishable(item.name, item.status) && !EndsWith(item.name, ".ini.lock"))
+        else if (IsPublishable(path, item.name))
             files.push_back({path, prefix + item.name});
     }
 }

@@ -181,7 +181,6 @@ bool UploadMirror(const std::string& mirrorFolder, const UploadSettings& setting
         curl_easy_setopt(c, CURLOPT_FTP_CREATE_MISSING_DIRS, static_cast<long>(CURLFTP_CREATE_DIR_RETRY)) == CURLE_OK &&
         curl_easy_setopt(c, CURLOPT_NETRC, static_cast<long>(CURL_NETRC_REQUIRED)) == CURLE_OK &&
         curl_easy_setopt(c, CURLOPT_NETRC_FILE, settings.netrc.c_str()) == CURLE_OK &&
-        (settings.user.empty() || curl_easy_setopt(c, CURLOPT_USERNAME, settings.user.c_str()) == CURLE_OK) &&
         curl_easy_setopt(c, CURLOPT_CONNECTTIMEOUT_MS, static_cast<long>(connectTimeoutMs.load())) == CURLE_OK &&
         curl_easy_setopt(c, CURLOPT_LOW_SPEED_LIMIT, 1L) == CURLE_OK &&
         curl_easy_setopt(c, CURLOPT_LOW_SPEED_TIME, static_cast<long>(stallTimeoutSeconds.load())) == CURLE_OK &&
@@ -193,6 +192,16 @@ bool UploadMirror(const std::string& mirrorFolder, const UploadSettings& setting
     if (!set)
         return fail("libcurl refuses the transfer settings");
 
+    // The login goes into the URL (netrc then gives its password); CURLOPT_USERNAME would keep
+    // libcurl from reading the password out of netrc.
+    std::string folderUrl = settings.url;
+    if (!settings.user.empty()) {
+        const std::size_t host = folderUrl.find("://") + 3;
+        std::string user = EncodePath(settings.user);
+        for (std::size_t at = 0; (at = user.find('/', at)) != std::string::npos;)
+            user.replace(at, 1, "%2F");
+        folderUrl.insert(host, user + "@");
+    }
     long long bytes = 0;
     int sent = 0;
     for (std::size_t i = 0; i < files.size(); ++i) {
@@ -211,7 +220,7 @@ bool UploadMirror(const std::string& mirrorFolder, const UploadSettings& setting
         std::unique_ptr<curl_slist, SlistDeleter> rename(curl_slist_append(nullptr, ("RNFR " + temp).c_str()));
         if (rename)
             curl_slist_append(rename.get(), ("RNTO " + base).c_str());
-        const std::string url = settings.url + EncodePath(file.name) + ".uploading";
+        const std::string url = folderUrl + EncodePath(file.name) + ".uploading";
         errorBuffer[0] = '\0';
         if (!rename || curl_easy_setopt(c, CURLOPT_URL, url.c_str()) != CURLE_OK ||
             curl_easy_setopt(c, CURLOPT_READDATA, in.get()) != CURLE_OK ||

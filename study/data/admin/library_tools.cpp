@@ -1,7 +1,6 @@
 #include "study/data/admin/library_tools.h"
 
 #include <algorithm>
-#include <set>
 
 #include "platform/file_system.h"
 #include "platform/text_toolkit.h"

@@ -2,6 +2,7 @@
 
 #include "platform/file_system.h"
 #include "study/data/admin/admin_session.h"
+#include "study/data/app/study_objects.h"
 #include "study/data/base/log_file.h"
 #include "study/data/positions/knowledge_store.h"
 #include "study/data/positions/position_stat_store.h"
@@ -20,6 +21,18 @@ const char* FileName(CPositionLibraryBuilder::LibraryFile file)
     case CPositionLibraryBuilder::LibraryFile::GlpStat: return "GLPStat.dat";
     }
     return "";
+}
+
+// The program-wide store a running Helper reads the file through.
+CRecordStore& ProgramStore(CPositionLibraryBuilder::LibraryFile file)
+{
+    switch (file) {
+    case CPositionLibraryBuilder::LibraryFile::Gfp: return theGfpStore;
+    case CPositionLibraryBuilder::LibraryFile::GfpStat: return theGfpStatStore;
+    case CPositionLibraryBuilder::LibraryFile::Glp: return theGlpStore;
+    case CPositionLibraryBuilder::LibraryFile::GlpStat: break;
+    }
+    return theGlpStatStore;
 }
 
 std::string Count(long long n)
@@ -57,10 +70,16 @@ bool RebuildLibraryFile(CAdminSession& session, CPositionLibraryBuilder::Library
         games += builder.AddGame(row->ID, record);
     }
     SetProgress(progress, total, total);
+    const std::string path = session.ProgramFolder() + name;
+    CRecordStore& store = ProgramStore(file);
+    const bool wasOpen = store.IsOpenOn(path);
     if (!builder.WriteLibraryFile(session.ProgramFolder(), file)) {
         summary = name + ": cannot be written to " + session.ProgramFolder() + "; the old file is kept";
         return false;
     }
+    // A running Helper reads the new file from now on.
+    if (wasOpen)
+        store.ReplaceAndReopen(path, [] { return true; });
     const bool whole =
         file == CPositionLibraryBuilder::LibraryFile::Gfp || file == CPositionLibraryBuilder::LibraryFile::GfpStat;
     summary = name + ": " + Count(games) + " games, " +

@@ -200,6 +200,8 @@ int main(int argc, char** argv)
         return Usage("unknown tool " + args.front());
     args.erase(args.begin());
 
+    // The tools' own lookups (log, OpenCC tables) go to the tree's program folder.
+    platform::OverrideProgramFolder(program);
     std::signal(SIGINT, OnStopSignal);
     std::signal(SIGTERM, OnStopSignal);
     curl_global_init(CURL_GLOBAL_DEFAULT);

@@ -14,6 +14,8 @@ public:
     void ShowBatch() override;
     bool AskPlayGnu(PlayGnuChoice& choice) override;
     std::unique_ptr<IGmpLink> CreateGmpLink() override;
+    bool ShowOptions() override;
+    bool CustomizeKeys(ShortcutTable& table, wxMenuBar* menu) override;
 };
 
 // The wx dialogs with the program's texts; the one-line input is CDlgSimpleInput.

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "viewer/layout/view_commands.h"
 #include "viewer/model/charsets.h"
 #include "viewer/model/go_editor.h"
 #include "viewer/model/options.h"
@@ -136,8 +137,17 @@ std::optional<CommandState> EngineRule(int id, const GoEditor& e, const CommandC
 std::optional<CommandState> DocCommandState(int id, const CommandContext& context)
 {
     const Options& options = *context.options;
+    if (const std::optional<bool> ticked = ViewCommandTicked(id, options))
+        return Ticked(true, *ticked);
     switch (id) {
     case 32858: return Ticked(true, options.whiteFirst);
+    case 32900:
+    case 32909:
+    case 32872:
+    case 32904:
+    case 32888:
+    case 32896:
+    case 32895: return Enabled(true);
     case 32914:
     case 32779:
     case 32873: return Enabled(true);

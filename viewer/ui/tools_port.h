@@ -10,7 +10,9 @@
 #include "viewer/ui/gmp_link.h"
 
 class wxWindow;
+class wxMenuBar;
 class GoEditor;
+class ShortcutTable;
 struct PrintOptions;
 
 // What the save-as-picture dialog gives back on OK; it starts from the options and stores only the
@@ -72,6 +74,11 @@ public:
     virtual bool AskPlayGnu(PlayGnuChoice&) { return false; }
     // A new link to GNU Go; none when the port has none.
     virtual std::unique_ptr<IGmpLink> CreateGmpLink() { return nullptr; }
+    // The options dialog, modal; true on OK, when its pages have stored their options.
+    virtual bool ShowOptions() = 0;
+    // The shortcut-key dialog on a working copy of the table, listing the menu bar's commands;
+    // true on OK, the table then holding the chosen keys.
+    virtual bool CustomizeKeys(ShortcutTable& table, wxMenuBar* menu) = 0;
 };
 
 // The installed port, or one without dialogs.

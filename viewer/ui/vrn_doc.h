@@ -16,6 +16,10 @@
 #include "viewer/ui/gmp_link.h"
 #include "viewer/ui/sdi_framework.h"
 
+class CVrnView;
+class wxPrintout;
+class wxWindow;
+
 class CVrnDoc : public CDocument, public UpdateSink, public IGoEditorUIHelper, public IGmpLinkSink {
 public:
     CVrnDoc();
@@ -75,8 +79,24 @@ public:
     void RefreshClipboardText();
     bool ClipboardHasText() const { return clipboardText_; }
 
+    // ---- view, file and tool commands (vrn_doc_view_commands.cpp) ----
+    // Numbers on for the last `count` moves.
+    void ShowLastMoves(int count);
+    void OnSetUp();
+    void OnCustomizeKeys();
+    void OnSetCommentFont();
+    void OnSaveBoardAsPicture();
+    // The print mode dialog on the print group; true on OK.
+    bool ShowPrintSetup();
+    // The board view inside the pane container; none when there is none.
+    CVrnView* FindBoardView();
+    // Prints the board view's pages: the given printout (the preview's) or a new one.
+    bool PrintBoardView(wxPrintout* printout = nullptr, wxWindow* parent = nullptr);
+    void OnFilePrintPreview();
+
 private:
     void BindCommands();
+    void BindViewCommands();
     void OnUpdateCommand(wxUpdateUIEvent& event);
     void OnCustomBoardSize();
     void OnSetMoveNumber();

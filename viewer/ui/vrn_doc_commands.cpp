@@ -213,6 +213,7 @@ void CVrnDoc::BindCommands()
     plain(32884, [this] { SetLanguage(1); });
     plain(32913, [this] { SetLanguage(2); });
 
+    BindViewCommands();
     Bind(wxEVT_UPDATE_UI, &CVrnDoc::OnUpdateCommand, this, 32772, 33199);
 }
 

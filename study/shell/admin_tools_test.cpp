@@ -346,6 +346,7 @@ TEST(AdminMenu, TheSwitchAddsThePopupWithItsSeventeenItems)
 namespace {
 
 struct AdminSwitchTest : helper_test::HelperAppTest {
+    wxString adminCaption; // in the language of the last start
     // The frame's menu captions after a start with these arguments.
     std::vector<wxString> MenusAfterStart(std::vector<std::string> args)
     {
@@ -359,6 +360,7 @@ struct AdminSwitchTest : helper_test::HelperAppTest {
         wxApp::SetInstance(testApp);
         started = app->InitInstance();
         std::vector<wxString> captions;
+        adminCaption = wxString(AdminMenuText(kAdminMenuKey));
         if (started)
             for (std::size_t i = 0; i < Frame().GetMenuBar()->GetMenuCount(); ++i)
                 captions.push_back(Frame().GetMenuBar()->GetMenuLabel(i));
@@ -371,10 +373,11 @@ TEST_F(AdminSwitchTest, OnlyTheSwitchLoadsTheAdministratorMenu)
 {
     const std::vector<wxString> plain = MenusAfterStart({"helper"});
     ASSERT_FALSE(plain.empty());
-    EXPECT_EQ(std::count(plain.begin(), plain.end(), wxString(L"管理员操作")), 0);
+    EXPECT_EQ(std::count(plain.begin(), plain.end(), adminCaption), 0);
     const std::vector<wxString> admin = MenusAfterStart({"helper", "--admin"});
     ASSERT_EQ(admin.size(), plain.size() + 1);
-    EXPECT_EQ(admin.back(), L"管理员操作");
+    EXPECT_EQ(admin.back(), adminCaption);
+    EXPECT_FALSE(adminCaption.empty());
 }
 
 } // namespace

@@ -351,12 +351,12 @@ struct AdminSwitchTest : helper_test::HelperAppTest {
     std::vector<wxString> MenusAfterStart(std::vector<std::string> args)
     {
         app = std::make_unique<CHelperApp>();
-        std::vector<char*> argv;
-        for (std::string& arg : args)
-            argv.push_back(arg.data());
-        argv.push_back(nullptr);
-        app->argc = static_cast<int>(args.size());
-        app->argv.Init(app->argc, argv.data());
+        std::vector<const wxChar*> argv;
+        std::vector<wxString> owned(args.begin(), args.end());
+        for (const wxString& arg : owned)
+            argv.push_back(arg.wc_str());
+        // What OnInit does with the command line wx gives the program.
+        app->adminTools = HasAdminSwitch(static_cast<int>(argv.size()), argv.data());
         wxApp::SetInstance(testApp);
         started = app->InitInstance();
         std::vector<wxString> captions;

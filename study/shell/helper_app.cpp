@@ -60,7 +60,7 @@ bool CHelperApp::InitInstance()
     if (frame_->GetHandle() == nullptr)
         return false;
     // The administrator's menu only for a maintainer's start.
-    if (HasAdminSwitch(argc, argv))
+    if (adminTools)
         AddAdminMenu(*frame_);
     wxIcon icon;
     icon.CopyFromBitmap(ProgramIconBitmap(32));

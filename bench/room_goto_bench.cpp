@@ -17,9 +17,10 @@
 
 namespace {
 
-// A root and `moves` legal moves on one line, with a short variation every 20 moves; the ids of
-// the main line.
-std::vector<int> FillRecord(CGameRecord& record, int moves)
+// A record of `nodes` nodes: a main line of up to 300 legal moves with a short variation every 20
+// moves, then variations of up to 40 moves from random main-line nodes until the count is reached.
+// The ids of the main line.
+std::vector<int> FillRecord(CGameRecord& record, int nodes)
 {
     record.Clear();
     auto root = std::make_unique<CGameNode>();
@@ -29,13 +30,14 @@ std::vector<int> FillRecord(CGameRecord& record, int moves)
     record.Nodes.Add(root);
     std::mt19937 random(7);
     std::uniform_int_distribution<int> point(0, 360);
-    std::vector<int> line{0};
-    const auto add = [&](int parent, int colour) {
-        for (;;) {
+    // A legal move under the parent, or -1 when none is found soon (a crowded board).
+    const auto add = [&](int parent) {
+        const CGameNode* above = record.Nodes.Find(parent);
+        const int colour = above->NextSide == 2 ? 2 : 1;
+        for (int tries = 0; tries < 400; ++tries) {
             auto node = std::make_unique<CGameNode>();
             node->ParentId = parent;
             node->Move = CMove(colour, point(random));
-            const CGameNode* above = record.Nodes.Find(parent);
             if (above->Position.GetPoint(node->Move.pos) != 0)
                 continue;
             node->ComputePosition(CBoardSize(19, 19), above);
@@ -44,14 +46,23 @@ std::vector<int> FillRecord(CGameRecord& record, int moves)
             record.Nodes.Add(node);
             return record.Nodes.MaxId();
         }
+        return -1;
     };
-    int colour = 1;
-    while (record.Nodes.Count() < moves + 1) {
+    std::vector<int> line{0};
+    while (record.Nodes.Count() < nodes && line.size() <= 300) {
         const int parent = line.back();
-        line.push_back(add(parent, colour));
-        if (line.size() % 20 == 0 && record.Nodes.Count() < moves + 1)
-            add(parent, colour);
-        colour = 3 - colour;
+        const int next = add(parent);
+        if (next < 0)
+            break;
+        line.push_back(next);
+        if (line.size() % 20 == 0 && record.Nodes.Count() < nodes)
+            add(parent);
+    }
+    std::uniform_int_distribution<std::size_t> start(0, line.size() - 1);
+    while (record.Nodes.Count() < nodes) {
+        int parent = line[start(random)];
+        for (int i = 0; i < 40 && record.Nodes.Count() < nodes && parent >= 0; ++i)
+            parent = add(parent);
     }
     return line;
 }
@@ -61,7 +72,9 @@ void BM_GotoNodeAlongRecord(benchmark::State& run)
     room_test::TestRoom room;
     room.core.Create();
     theStudySettings.StoneSound = 1;
-    const std::vector<int> line = FillRecord(room.core.record, 300);
+    std::vector<int> line = FillRecord(room.core.record, 400);
+    if (line.size() > 301)
+        line.resize(301); // the root and 300 moves
     room.core.RefreshTree();
     room.core.moveNumbers = MoveNumbersAll;
     std::size_t steps = 0;
@@ -110,7 +123,7 @@ void BM_RefreshWxTree(benchmark::State& run)
         room_test::FakeView view;
         CRoomCore core(board, host, dialogs, view);
         core.Create();
-        FillRecord(core.record, static_cast<int>(run.range(0)) - 1);
+        FillRecord(core.record, static_cast<int>(run.range(0)));
         for (auto _ : run) {
             core.RefreshTree();
             wxYield(); // the thawed control repaints

@@ -58,6 +58,8 @@ struct ScriptedUiPort : IUiPort {
     std::deque<std::optional<std::wstring>> inputAnswers;
     std::vector<FilePrompt> folderPrompts;
     std::deque<std::optional<std::wstring>> folderAnswers;
+    std::vector<FontChoice> fontInitials;
+    std::deque<std::optional<FontChoice>> fontAnswers;
 
     MessageBoxResult MessageBox(const std::wstring& text, UINT type, UINT promptId) override
     {
@@ -105,6 +107,16 @@ struct ScriptedUiPort : IUiPort {
             return std::nullopt;
         auto answer = folderAnswers.front();
         folderAnswers.pop_front();
+        return answer;
+    }
+
+    std::optional<FontChoice> ChooseFont(const FontChoice& initial) override
+    {
+        fontInitials.push_back(initial);
+        if (fontAnswers.empty())
+            return std::nullopt;
+        auto answer = fontAnswers.front();
+        fontAnswers.pop_front();
         return answer;
     }
 

@@ -1,9 +1,11 @@
 #include "desktop/ui_port.h"
 
 #include <wx/filedlg.h>
+#include <wx/fontdlg.h>
 #include <wx/richmsgdlg.h>
 #include <wx/textdlg.h>
 
+#include "desktop/log_font.h"
 #include "platform/text_toolkit.h"
 
 namespace {
@@ -147,6 +149,25 @@ std::optional<std::wstring> WxUiPort::InputText(const std::wstring& prompt, cons
     if (dialog.ShowModal() != wxID_OK)
         return std::nullopt;
     return dialog.GetValue().ToStdWstring();
+}
+
+std::optional<FontChoice> WxUiPort::ChooseFont(const FontChoice& initial)
+{
+    wxFontData data;
+    data.EnableEffects(true);
+    data.SetColour(wxColour(GetRValue(initial.colour), GetGValue(initial.colour), GetBValue(initial.colour)));
+    if (initial.hasFont)
+        data.SetInitialFont(FontFromLogFont(initial.font));
+    wxFontDialog dialog(DialogParent(), data);
+    if (dialog.ShowModal() != wxID_OK)
+        return std::nullopt;
+    const wxFontData& chosen = dialog.GetFontData();
+    const wxColour colour = chosen.GetColour();
+    FontChoice out;
+    out.font = LogFontFromFont(chosen.GetChosenFont(), initial.hasFont ? &initial.font : nullptr);
+    out.hasFont = true;
+    out.colour = colour.IsOk() ? RGB(colour.Red(), colour.Green(), colour.Blue()) : initial.colour;
+    return out;
 }
 
 namespace {

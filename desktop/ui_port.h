@@ -30,6 +30,13 @@ struct FilePrompt {
     bool multiple = false;      // open prompt: several files may be chosen
 };
 
+// A font record and its colour, as the font dialog takes and gives them.
+struct FontChoice {
+    LOGFONTW font{};
+    bool hasFont = false; // false: the dialog starts from no font
+    COLORREF colour = 0;
+};
+
 class IUiPort {
 public:
     virtual ~IUiPort() = default;
@@ -46,6 +53,9 @@ public:
     // A folder the user chose (the prompt's title and initial folder); nothing when cancelled. A
     // port without a folder browser cancels.
     virtual std::optional<std::wstring> PromptFolder(const FilePrompt& /*prompt*/) { return std::nullopt; }
+    // The font dialog for screen fonts with effects (colour, underline, strike-out), started from
+    // `initial`; nothing when cancelled. A port without a font dialog cancels.
+    virtual std::optional<FontChoice> ChooseFont(const FontChoice& /*initial*/) { return std::nullopt; }
 };
 
 // The installed port, or the wx dialogs when none is installed.
@@ -75,6 +85,7 @@ public:
     std::vector<std::wstring> PromptOpen(const FilePrompt& prompt) override;
     std::optional<std::wstring> PromptSave(const FilePrompt& prompt) override;
     std::optional<std::wstring> InputText(const std::wstring& prompt, const std::wstring& initial) override;
+    std::optional<FontChoice> ChooseFont(const FontChoice& initial) override;
 
 private:
     std::wstring Text(UiPortText which) const { return texts_ ? texts_(which) : std::wstring(); }

@@ -27,15 +27,49 @@ void CloseFd(int& fd)
     }
 }
 
+// Waits for the child, blocking; false when it cannot be waited for (gone or not ours).
+bool ReapNow(int pid)
+{
+    int status = 0;
+    pid_t r;
+    do {
+        r = ::waitpid(pid, &status, 0);
+    } while (r < 0 && errno == EINTR);
+    return r == pid;
+}
+
+// Whether the child has ended within `limit`; reaped when it has.
+bool ReapWithin(int pid, std::chrono::milliseconds limit)
+{
+    const auto deadline = std::chrono::steady_clock::now() + limit;
+    for (;;) {
+        int status = 0;
+        const pid_t r = ::waitpid(pid, &status, WNOHANG);
+        if (r == pid || (r < 0 && errno != EINTR))
+            return true;
+        if (std::chrono::steady_clock::now() >= deadline)
+            return false;
+        std::this_thread::sleep_for(std::chrono::milliseconds(20));
+    }
+}
+
 // A child given up without being ended is reaped here when it ends, so it never stays a zombie.
-void ReapInBackground(int pid)
+// With a grace, one still running after it gets SIGTERM, and SIGKILL when that does not end it.
+// Only this thread reaps the pid, so it cannot name another process meanwhile.
+void ReapInBackground(int pid, std::optional<std::chrono::milliseconds> grace = std::nullopt)
 {
     if (pid <= 0)
         return;
-    std::thread([pid] {
-        int status = 0;
-        while (::waitpid(pid, &status, 0) < 0 && errno == EINTR) {
+    std::thread([pid, grace] {
+        if (grace) {
+            if (ReapWithin(pid, *grace))
+                return;
+            ::kill(pid, SIGTERM);
+            if (ReapWithin(pid, kKillWait))
+                return;
+            ::kill(pid, SIGKILL);
         }
+        ReapNow(pid);
     }).detach();
 }
 
@@ -100,20 +134,38 @@ bool PipeChild::Start(const std::vector<std::string>& argv, std::size_t maxChunk
     errOpen = true;
     stopReader = false;
     releaseWhenStopped = false;
+    releaseGrace.reset();
+    readerDone = false;
     try {
-        reader = std::thread([this] {
-            readerId = std::this_thread::get_id();
-            ReaderLoop();
-            if (releaseWhenStopped)
-                ReleaseChild();
-        });
+        reader = std::thread([this] { RunReader(); });
     } catch (const std::system_error& e) {
         startError = e.code().value();
-        ReapInBackground(child.Release());
+        readerDone = true;
+        // Nobody would read or reap a child started for nothing: end it now.
+        const int pid = child.Release();
+        if (pid > 0) {
+            ::kill(pid, SIGKILL);
+            ReapNow(pid);
+        }
         started = false;
         return false;
     }
     return true;
+}
+
+void PipeChild::RunReader()
+{
+    readerId = std::this_thread::get_id();
+    ReaderLoop();
+    bool release;
+    {
+        std::lock_guard lock(readerMutex);
+        readerDone = true;
+        release = releaseWhenStopped;
+    }
+    readerEnded.notify_all();
+    if (release)
+        ReleaseChild();
 }
 
 bool PipeChild::Write(std::string_view bytes)
@@ -156,7 +208,7 @@ void PipeChild::ReleaseChild()
     std::scoped_lock locks(inputMutex, processMutex);
     const int pid = child.Release(); // an unreaped child keeps running
     if (started && !exitCode)
-        ReapInBackground(pid);
+        ReapInBackground(pid, releaseGrace);
     started = false;
 }
 
@@ -177,17 +229,40 @@ void PipeChild::StopReader()
     readerId = std::thread::id();
 }
 
-void PipeChild::Close()
+bool PipeChild::Close(std::chrono::milliseconds readerLimit, std::optional<std::chrono::milliseconds> terminateAfter)
 {
+    {
+        std::lock_guard lock(processMutex);
+        releaseGrace = terminateAfter;
+    }
     if (OnReaderThread()) {
         // The reader cannot wait for itself: it releases the child when this handler returns.
         releaseWhenStopped = true;
         stopReader = true;
         CloseInput();
-        return;
+        return true;
     }
-    StopReader();
+    stopReader = true;
+    Wake();
+    if (reader.joinable()) {
+        std::unique_lock lock(readerMutex);
+        const bool ended = readerLimit == std::chrono::milliseconds::max()
+                               ? (readerEnded.wait(lock, [this] { return readerDone; }), true)
+                               : readerEnded.wait_for(lock, readerLimit, [this] { return readerDone; });
+        if (!ended) {
+            releaseWhenStopped = true; // under readerMutex: the reader sees it when it ends
+            lock.unlock();
+            CloseInput();
+            reader.detach();
+            readerId = std::thread::id();
+            return false;
+        }
+        lock.unlock();
+        reader.join();
+    }
+    readerId = std::thread::id();
     ReleaseChild();
+    return true;
 }
 
 void PipeChild::Terminate(std::chrono::milliseconds grace)

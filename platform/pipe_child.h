@@ -47,9 +47,13 @@ public:
     int Pid() const;
 
     // Stops the reader and releases the pipes; the child is not killed: it sees end-of-file on its
-    // input and is reaped in the background when it ends. From a handler on the reader thread it
-    // only asks the reader to end.
-    void Close();
+    // input and is reaped in the background when it ends. With `terminateAfter`, a child still
+    // running that long after gets SIGTERM (SIGKILL 5 s later) and is reaped. From a handler on the
+    // reader thread it only asks the reader to end. False when the reader, busy in a handler, has
+    // not ended within `readerLimit`: it is left to finish detached, still using this object, which
+    // the caller must then never destroy; it releases the child itself when it ends.
+    bool Close(std::chrono::milliseconds readerLimit = std::chrono::milliseconds::max(),
+               std::optional<std::chrono::milliseconds> terminateAfter = std::nullopt);
     // SIGTERM, SIGKILL after `grace`, then reaping; the output read until then is still delivered.
     void Terminate(std::chrono::milliseconds grace = std::chrono::milliseconds(1000));
 
@@ -64,6 +68,7 @@ private:
     void StopReader();
     void Wake();
     void ReleaseChild(); // under both mutexes' care: forget the child, reap it in the background
+    void RunReader();
 
     ChildProcess child;
     std::size_t chunkSize = 4096;
@@ -80,7 +85,11 @@ private:
     std::thread reader;
     std::atomic<std::thread::id> readerId{};
     std::atomic<bool> stopReader{false};
-    std::atomic<bool> releaseWhenStopped{false}; // Close was called by a handler
+    std::atomic<bool> releaseWhenStopped{false};           // Close was called by a handler, or gave up waiting
+    std::optional<std::chrono::milliseconds> releaseGrace; // SIGTERM after this, once released
+    std::mutex readerMutex; // the reader's end and the decision to wait for it or leave it
+    std::condition_variable readerEnded;
+    bool readerDone = true;
     int wakeRead = -1;
     int wakeWrite = -1;
     bool outOpen = false;

@@ -187,6 +187,69 @@ TEST(PipeChild, CloseFromAHandlerDoesNotWaitForItself)
     child.Close(); // joins the finished reader
 }
 
+TEST(PipeChild, CloseWithAGraceEndsOnlyAChildThatOutlivesIt)
+{
+    struct Case {
+        const char* script;
+        bool killed; // still running when the grace ran out
+    };
+    // The first ignores the end of its input and hangups alike; the second finishes on it.
+    const Case cases[] = {
+        {"trap '' HUP; echo ready; while :; do sleep 0.05; done", true},
+        {"echo ready; cat > /dev/null; echo finished > \"$0\"", false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.script);
+        const auto marker = TempFile("pipe_child_grace");
+        Recorder rec;
+        PipeChild child;
+        ASSERT_TRUE(child.Start({"/bin/sh", "-c", c.script, marker.string()}, 256, rec.Chunks(), rec.Exit()));
+        ASSERT_TRUE(rec.WaitForOutput("ready"));
+        const int pid = child.Pid();
+        const auto closing = std::chrono::steady_clock::now();
+        EXPECT_TRUE(child.Close(std::chrono::milliseconds::max(), 400ms));
+        EXPECT_LT(std::chrono::steady_clock::now() - closing, 300ms); // the grace runs in the background
+        EXPECT_TRUE(ProcessGone(pid, 3s));
+        EXPECT_EQ(std::filesystem::exists(marker), !c.killed);
+        std::filesystem::remove(marker);
+    }
+}
+
+TEST(PipeChild, CloseLeavesAReaderStuckInAHandlerDetachedAndItReleasesTheChildLater)
+{
+    std::mutex mutex;
+    std::condition_variable changed;
+    bool inHandler = false;
+    bool letGo = false;
+    // The reader keeps using the object after Close gives up on it: it must never be destroyed.
+    static PipeChild* const child = new PipeChild;
+    ASSERT_TRUE(child->Start(
+        Shell("echo hello; cat > /dev/null"), 256,
+        [&](Stream, const char*, std::size_t) {
+            std::unique_lock lock(mutex);
+            inHandler = true;
+            changed.notify_all();
+            changed.wait(lock, [&] { return letGo; });
+        },
+        nullptr));
+    const int pid = child->Pid();
+    {
+        std::unique_lock lock(mutex);
+        ASSERT_TRUE(changed.wait_for(lock, 5s, [&] { return inHandler; }));
+    }
+    const auto closing = std::chrono::steady_clock::now();
+    EXPECT_FALSE(child->Close(200ms));
+    EXPECT_LT(std::chrono::steady_clock::now() - closing, 1s);
+    EXPECT_FALSE(child->Write("x")); // its input is closed already
+    {
+        std::lock_guard lock(mutex);
+        letGo = true;
+    }
+    changed.notify_all();
+    // Back from the handler, the reader ends and releases the child, which saw its input end.
+    EXPECT_TRUE(ProcessGone(pid, 3s));
+}
+
 TEST(PipeChild, TerminateEndsAndReapsEvenAChildThatIgnoresSigterm)
 {
     struct Case {

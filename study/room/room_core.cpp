@@ -291,9 +291,8 @@ void CRoomCore::RefreshGameInfoPane()
 
 void CRoomCore::RefreshAnalysis()
 {
-    // The position libraries' letters and texts come later; in play nothing is analysed.
-    if (roomMode == RoomModePlaying)
-        return;
+    // The position libraries' letters, texts and move candidates are added here once the room
+    // analyses positions; until then a node shows none.
 }
 
 void CRoomCore::ShowMoveNumbers()

@@ -69,3 +69,31 @@ TEST_F(GnuGoJudge, MovesAgainstTheEngineAreTheOnesGnuGoFindsLegal)
 }
 
 } // namespace
+
+TEST_F(GnuGoJudge, HandicapStonesOfAGameAgainstTheEngineAreGnuGosOwn)
+{
+    const std::string gnugo = test_support::GnuGoPath();
+    if (gnugo.empty())
+        GTEST_SKIP() << "GNU Go is not installed; scripts/deps installs it";
+    test_support::GtpTestEngine gtp;
+    ASSERT_TRUE(gtp.Start(gnugo));
+    Options& o = Options::Global();
+    for (int size = 9; size <= 19; size += 2)
+        for (int handicap = 2; handicap <= 9; ++handicap) {
+            SCOPED_TRACE(std::to_string(handicap) + " on " + std::to_string(size));
+            o.gnuBoardSize = size;
+            o.gnuHandicap = handicap;
+            ASSERT_TRUE(editor.NewGame(true));
+            std::string ours;
+            for (const auto& property : *editor.root->nodes.front())
+                if (property->row == PROP_AB)
+                    if (const auto* point = dynamic_cast<const PointValue*>(property->value.get()))
+                        ours += Vertex(editor, point->x, point->y) + " ";
+            ASSERT_TRUE(gtp.Ask("boardsize " + std::to_string(size)));
+            ASSERT_TRUE(gtp.Ask("clear_board"));
+            const std::optional<std::string> theirs = gtp.Ask("fixed_handicap " + std::to_string(handicap));
+            ASSERT_TRUE(theirs);
+            EXPECT_EQ(test_support::WordSet(ours), test_support::WordSet(*theirs));
+            EXPECT_FALSE(editor.blackToPlay); // White moves first after the stones
+        }
+}

@@ -4,12 +4,16 @@
 
 #include "viewer/model/options.h"
 #include "viewer/tools/browse_for_folder.h"
+#include "viewer/tools/dlg_acc_table.h"
 #include "viewer/tools/dlg_batch.h"
 #include "viewer/tools/dlg_game_info_edit.h"
 #include "viewer/tools/dlg_game_print_setup.h"
+#include "viewer/tools/dlg_options.h"
+#include "viewer/tools/dlg_play_gnu.h"
 #include "viewer/tools/dlg_save_bmp.h"
 #include "viewer/tools/dlg_score.h"
 #include "viewer/tools/dlg_simple_input.h"
+#include "viewer/tools/gmp_sync_wnd.h"
 
 namespace {
 
@@ -73,6 +77,37 @@ void WxToolsPort::ShowBatch()
 {
     CDlgBatch dialog(DialogParent());
     dialog.ShowModal();
+}
+
+bool WxToolsPort::AskPlayGnu(PlayGnuChoice& choice)
+{
+    CDlgPlayGnu dialog(DialogParent());
+    if (dialog.ShowModal() != wxID_OK)
+        return false;
+    choice = {dialog.exePath, dialog.colorIndex == 0, dialog.handicap, dialog.boardSize, dialog.level};
+    return true;
+}
+
+std::unique_ptr<IGmpLink> WxToolsPort::CreateGmpLink()
+{
+    return MakeGmpLink();
+}
+
+bool WxToolsPort::ShowOptions()
+{
+    CDlgOptions dialog(DialogParent());
+    return dialog.ShowModal() == wxID_OK;
+}
+
+bool WxToolsPort::CustomizeKeys(ShortcutTable& table, wxMenuBar* menu)
+{
+    CDlgAccTable dialog(DialogParent());
+    dialog.table = table;
+    dialog.menu = menu;
+    if (dialog.ShowModal() != wxID_OK)
+        return false;
+    table = dialog.table;
+    return true;
 }
 
 std::optional<std::wstring> ValdrinUiPort::PromptFolder(const FilePrompt& prompt)

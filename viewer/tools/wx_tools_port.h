@@ -12,6 +12,10 @@ public:
     bool AskSaveBmp(SaveBmpChoice& choice) override;
     IScoreDialog* CreateScoreDialog(wxWindow* parent) override;
     void ShowBatch() override;
+    bool AskPlayGnu(PlayGnuChoice& choice) override;
+    std::unique_ptr<IGmpLink> CreateGmpLink() override;
+    bool ShowOptions() override;
+    bool CustomizeKeys(ShortcutTable& table, wxMenuBar* menu) override;
 };
 
 // The wx dialogs with the program's texts; the one-line input is CDlgSimpleInput.

@@ -100,8 +100,11 @@ public:
 
     // Pictures wider or taller than this are refused before anything is allocated.
     static constexpr int kMaxPictureSide = 8192;
+    // Whether the name's extension stands for a format pictures are saved in: BMP, JPEG or PNG.
+    static bool IsPictureFormat(const std::wstring& path);
     // Renders the position `width` pixels wide (cropped to the used area when asked, with the moves
-    // played on taken points listed under it) and writes it as PNG, JPEG or BMP by the extension.
+    // played on taken points listed under it) and writes it as PNG, JPEG or BMP by the extension;
+    // any other name is refused without touching the file.
     // The board's stones are as before afterwards, whatever the result.
     bool SaveAsPicture(const std::wstring& path, int width, bool showDeadStones, bool crop);
     // The used area in display points and the pixel rectangle a picture keeps of `full`.

@@ -3,6 +3,7 @@
 // engine calls (clicks, double clicks, right-click undo or the tool menu, wheel steps, the
 // pointer's point in the status bar) and runs the automatic replay timer.
 #include <functional>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -11,10 +12,13 @@
 
 #include "viewer/model/update_sink.h"
 #include "viewer/ui/board_drawer.h"
+#include "viewer/ui/record_printer.h"
 #include "viewer/ui/sdi_framework.h"
 
 class CMainView;
 class GoEditor;
+class wxPrintout;
+class wxPrintPreview;
 
 // Cursor ids: the program's own board cursors and the two system ones.
 enum BoardCursor : int {
@@ -106,7 +110,20 @@ public:
     int CursorIdAt(const wxPoint& client) const;
     void ShowPopupMenu();
 
+    // ---- printing (board_view_print.cpp) ----
+
+    // Paginates the current record by the print group, makes the fonts for the device and lays out
+    // the parts for pages of `page`'s size. wx asks for the page range right after this.
+    bool OnPreparePrinting(wxDC& dc, const RECT& page, int ppi);
+    bool OnPrint(wxDC& dc, int page, const RECT& R);
+    void OnEndPrinting();
+    // A printout of this view for one job, titled with the document's title cut to 31 characters.
+    std::unique_ptr<wxPrintout> CreatePrintout();
+    // The app-modal preview of the record's pages; its Print button prints through the document.
+    bool FilePrintPreview();
+
     CBoardDrawer drawer;
+    RecordPrinter printer;
     // Tracks the popup menu and returns the chosen id (wxID_NONE for none); tests replace it.
     std::function<int(wxMenu& menu)> trackPopup;
 
@@ -134,6 +151,13 @@ private:
     wxPoint lastPress_{-1000, -1000};
     bool havePress_ = false;
 };
+
+// Runs a print job of the printout over the parent window: wx's printer with its dialog, a short
+// message when printing cannot start. True when the job printed; tests replace it.
+using PrintJobRun = std::function<bool(wxWindow* parent, wxPrintout& printout)>;
+PrintJobRun& PrintJobRunner();
+// The preview that is open, or none.
+wxPrintPreview* OpenPrintPreview();
 
 // Hands a wheel event to the board view (consumed either way); bound on the slider and the container.
 void ForwardWheelToBoardView(wxMouseEvent& event);

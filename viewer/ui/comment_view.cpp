@@ -59,24 +59,6 @@ std::wstring CommentFromDisplay(const std::wstring& text)
     return ReplaceLineEnds(text, L"\r\n");
 }
 
-wxFont FontFromLogFont(const LOGFONTW& font)
-{
-    std::wstring face;
-    for (std::uint16_t c : font.lfFaceName) {
-        if (c == 0)
-            break;
-        face += static_cast<wchar_t>(c);
-    }
-    const int height = font.lfHeight < 0 ? -font.lfHeight : font.lfHeight;
-    wxFontInfo info(wxSize(0, height > 0 ? height : 12));
-    if (!face.empty())
-        info.FaceName(face);
-    info.Italic(font.lfItalic != 0).Underlined(font.lfUnderline != 0).Strikethrough(font.lfStrikeOut != 0);
-    if (font.lfWeight > 0)
-        info.Weight(static_cast<int>(font.lfWeight));
-    return wxFont(info);
-}
-
 CCommentView::CCommentView(wxWindow* parent, wxWindowID id)
 {
     Create(parent, id, wxDefaultPosition, wxDefaultSize, wxCLIP_CHILDREN);

@@ -7,6 +7,7 @@
 #include <wx/font.h>
 #include <wx/textctrl.h>
 
+#include "desktop/log_font.h"
 #include "platform/win32_types.h"
 #include "viewer/model/update_sink.h"
 #include "viewer/ui/sdi_framework.h"
@@ -26,8 +27,6 @@ inline constexpr std::size_t kLongCommentChars = 64 * 1024;
 std::wstring CommentToShow(const std::wstring& comment, bool& whole);
 // The field's text as the comment is stored: every line end becomes CR LF.
 std::wstring CommentFromDisplay(const std::wstring& text);
-// A font from a font record: pixel height, weight, italic, underline, strike-out and face.
-wxFont FontFromLogFont(const LOGFONTW& font);
 
 class CCommentView : public CView, public UpdateSink {
 public:

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "viewer/layout/view_commands.h"
 #include "viewer/model/charsets.h"
 #include "viewer/model/go_editor.h"
 #include "viewer/model/options.h"
@@ -92,6 +93,7 @@ std::optional<CommandState> EngineRule(int id, const GoEditor& e, const CommandC
     case 32923:
     case 32937:
         return Ticked(mode == MODE_EDIT || mode == MODE_TUTOR, mode == MODE_TUTOR && e.tutorOneSide == (id == 32937));
+    case 32927: return Ticked(mode == MODE_EDIT || mode == MODE_PLAY_ENGINE, mode == MODE_PLAY_ENGINE);
     case 32893: return Ticked(mode == MODE_EDIT, e.tryPlay);
     case 32915: return Enabled(mode == MODE_EDIT && e.tryPlay && !e.readOnly);
     // editing
@@ -135,8 +137,17 @@ std::optional<CommandState> EngineRule(int id, const GoEditor& e, const CommandC
 std::optional<CommandState> DocCommandState(int id, const CommandContext& context)
 {
     const Options& options = *context.options;
+    if (const std::optional<bool> ticked = ViewCommandTicked(id, options))
+        return Ticked(true, *ticked);
     switch (id) {
     case 32858: return Ticked(true, options.whiteFirst);
+    case 32900:
+    case 32909:
+    case 32872:
+    case 32904:
+    case 32888:
+    case 32896:
+    case 32895: return Enabled(true);
     case 32914:
     case 32779:
     case 32873: return Enabled(true);

@@ -62,6 +62,7 @@ TEST_F(RulesTest, EnabledByModeReadOnlyAndTryPlay)
         {{32786}, {"110010", "110010", "110010", "110010"}},
         {{32923, 32937}, {"100001", "100001", "100001", "100001"}},
         {{32893}, {"100000", "100000", "100000", "100000"}},
+        {{32927}, {"101000", "101000", "101000", "101000"}}, // Play with GNU Go: to start and to stop
         {{32915}, {"000000", "100000", "000000", "000000"}},
         // editing
         {{32934, 32779}, {"111111", "111111", "111111", "111111"}},
@@ -82,7 +83,6 @@ TEST_F(RulesTest, EnabledByModeReadOnlyAndTryPlay)
                 EXPECT_EQ(EnabledByMode(id), row.enabled[static_cast<std::size_t>(column)])
                     << id << " readOnly " << editor.readOnly << " tryPlay " << editor.tryPlay;
         }
-    EXPECT_FALSE(State(32927)) << "not the document's";
     EXPECT_FALSE(State(32996));
 }
 
@@ -147,6 +147,7 @@ TEST_F(RulesTest, CheckMarks)
     const Case cases[] = {
         {MODE_EDIT, false, false, false, {}},
         {MODE_COUNT_TERRITORY, false, false, false, {32785}},
+        {MODE_PLAY_ENGINE, false, false, false, {32927}},
         {MODE_AUTO_REPLAY, false, false, false, {32786}},
         {MODE_TUTOR, false, false, false, {32923}},
         {MODE_TUTOR, true, false, false, {32937}},
@@ -157,7 +158,7 @@ TEST_F(RulesTest, CheckMarks)
         editor.tutorOneSide = c.oneSide;
         editor.tryPlay = c.tryPlay;
         editor.readOnly = c.readOnly;
-        for (int id : {32785, 32786, 32923, 32937, 32893, 32934})
+        for (int id : {32785, 32786, 32923, 32937, 32893, 32934, 32927})
             EXPECT_EQ(State(id)->checked, std::count(c.ticked.begin(), c.ticked.end(), id) == 1)
                 << id << " mode " << c.mode;
     }

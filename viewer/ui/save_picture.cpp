@@ -61,6 +61,13 @@ void CBoardDrawer::ComputeCropArea(const RECT& full, RECT& used, RECT& cropRect,
     cropRect = area.crop;
 }
 
+bool CBoardDrawer::IsPictureFormat(const std::wstring& path)
+{
+    PrepareImageLibrary();
+    const FREE_IMAGE_FORMAT format = FreeImage_GetFIFFromFilename(platform::utf::WideToUtf8(path).c_str());
+    return format == FIF_BMP || format == FIF_JPEG || format == FIF_PNG;
+}
+
 bool CBoardDrawer::SaveAsPicture(const std::wstring& path, int width, bool /*showDeadStones*/, bool crop)
 {
     // Every picture is refused before anything is allocated when a side would pass the limit.
@@ -69,7 +76,7 @@ bool CBoardDrawer::SaveAsPicture(const std::wstring& path, int width, bool /*sho
     const std::string nativePath = platform::utf::WideToUtf8(path);
     PrepareImageLibrary();
     const FREE_IMAGE_FORMAT format = FreeImage_GetFIFFromFilename(nativePath.c_str());
-    if (format == FIF_UNKNOWN || !FreeImage_FIFSupportsWriting(format) || !FreeImage_FIFSupportsExportBPP(format, 24))
+    if (!IsPictureFormat(path) || !FreeImage_FIFSupportsWriting(format) || !FreeImage_FIFSupportsExportBPP(format, 24))
         return false;
 
     picture = true;

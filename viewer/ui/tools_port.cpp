@@ -11,6 +11,8 @@ public:
     bool AskSaveBmp(SaveBmpChoice&) override { return false; }
     IScoreDialog* CreateScoreDialog(wxWindow*) override { return nullptr; }
     void ShowBatch() override {}
+    bool ShowOptions() override { return false; }
+    bool CustomizeKeys(ShortcutTable&, wxMenuBar*) override { return false; }
 };
 
 IToolsPort* g_port = nullptr;

@@ -2,12 +2,17 @@
 // How the document reaches the tool dialogs, which live above this library (viewer/tools): the
 // program installs them at start-up, tests install a fake. Without an installed port every dialog
 // counts as cancelled and there is no score dialog.
+#include <memory>
 #include <optional>
 #include <string>
 #include <vector>
 
+#include "viewer/ui/gmp_link.h"
+
 class wxWindow;
+class wxMenuBar;
 class GoEditor;
+class ShortcutTable;
 struct PrintOptions;
 
 // What the save-as-picture dialog gives back on OK; it starts from the options and stores only the
@@ -38,6 +43,15 @@ protected:
     ~IScoreDialog() = default;
 };
 
+// What the Play with GNU Go dialog gives back on OK.
+struct PlayGnuChoice {
+    std::wstring exePath;
+    bool userIsBlack = true;
+    int handicap = 0;
+    int boardSize = 19;
+    int level = 1;
+};
+
 class IToolsPort {
 public:
     virtual ~IToolsPort() = default;
@@ -56,6 +70,15 @@ public:
     virtual IScoreDialog* CreateScoreDialog(wxWindow* parent) = 0;
     // The batch conversion dialog, modal; it keeps its own settings.
     virtual void ShowBatch() = 0;
+    // The Play with GNU Go dialog, started from the options; on OK (true) the choice is filled.
+    virtual bool AskPlayGnu(PlayGnuChoice&) { return false; }
+    // A new link to GNU Go; none when the port has none.
+    virtual std::unique_ptr<IGmpLink> CreateGmpLink() { return nullptr; }
+    // The options dialog, modal; true on OK, when its pages have stored their options.
+    virtual bool ShowOptions() = 0;
+    // The shortcut-key dialog on a working copy of the table, listing the menu bar's commands;
+    // true on OK, the table then holding the chosen keys.
+    virtual bool CustomizeKeys(ShortcutTable& table, wxMenuBar* menu) = 0;
 };
 
 // The installed port, or one without dialogs.

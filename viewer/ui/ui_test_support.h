@@ -5,6 +5,7 @@
 // afterwards.
 #include <deque>
 #include <filesystem>
+#include <functional>
 #include <memory>
 #include <optional>
 #include <string>
@@ -86,6 +87,29 @@ struct FakeToolsPort : IToolsPort {
     }
     int batchShows = 0;
     void ShowBatch() override { ++batchShows; }
+    // The options dialog: runs `optionsScript` (a page changing options live, say), then answers.
+    std::function<void()> optionsScript;
+    std::deque<bool> optionsAnswers;
+    int optionsShows = 0;
+    bool ShowOptions() override
+    {
+        ++optionsShows;
+        if (optionsScript)
+            optionsScript();
+        if (optionsAnswers.empty())
+            return false;
+        const bool answer = optionsAnswers.front();
+        optionsAnswers.pop_front();
+        return answer;
+    }
+    // The key dialog: the table it was given, and the table it gives back on OK.
+    std::vector<ShortcutTable> keyTables;
+    std::deque<std::optional<ShortcutTable>> keyAnswers;
+    bool CustomizeKeys(ShortcutTable& table, wxMenuBar*) override
+    {
+        keyTables.push_back(table);
+        return Take(keyAnswers, table);
+    }
     IScoreDialog* CreateScoreDialog(wxWindow* parent) override
     {
         scoreDialogs.push_back(std::make_unique<FakeScoreDialog>());

@@ -56,10 +56,13 @@ CVrnDoc::CVrnDoc()
     Bind(
         wxEVT_MENU, [](wxCommandEvent&) { ToolsPort().ShowBatch(); }, ID_BATCH);
     BindCommands();
+    BindGnuGoCommands();
 }
 
 CVrnDoc::~CVrnDoc()
 {
+    gnuEditor_ = nullptr;
+    gmpLink.reset(); // ends GNU Go at once; nothing of it reaches the engine any more
     if (theScoreDlg)
         theScoreDlg->DestroyDialog();
     if (theEditor) {
@@ -179,6 +182,8 @@ bool CVrnDoc::OnOpenDocument(const std::wstring& path)
 void CVrnDoc::OnCloseDocument()
 {
     RememberPosition();
+    gnuEditor_ = nullptr;
+    gmpLink.reset(); // the program is ending: GNU Go ends with it
     CDocument::OnCloseDocument();
 }
 

@@ -5,6 +5,7 @@
 // loaded, decides whether an opened file is read-only, saves the record as SGF and answers the
 // engine's requests for a typed text.
 #include <functional>
+#include <memory>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -12,9 +13,14 @@
 
 #include "viewer/model/go_editor.h"
 #include "viewer/model/update_sink.h"
+#include "viewer/ui/gmp_link.h"
 #include "viewer/ui/sdi_framework.h"
 
-class CVrnDoc : public CDocument, public UpdateSink, public IGoEditorUIHelper {
+class CVrnView;
+class wxPrintout;
+class wxWindow;
+
+class CVrnDoc : public CDocument, public UpdateSink, public IGoEditorUIHelper, public IGmpLinkSink {
 public:
     CVrnDoc();
     // Destroys the score dialog, then deletes the engine with its record.
@@ -46,6 +52,15 @@ public:
 
     bool vsGnuGo = false; // New makes a record for a game against GNU Go
 
+    // ---- the game against GNU Go (vrn_doc_gmp.cpp) ----
+    std::unique_ptr<IGmpLink> gmpLink; // from the tools port, made for the first game
+    // Starts a game against GNU Go, or in one asks and stops it.
+    void OnPlayWithGnuGo();
+    void OnGmpCommand(int command, int value) override;
+    void OnGmpLinkEnded() override;
+    // The user's move in the game (a point off the board passes).
+    void OnBoardClicked(int x, int y) override;
+
     // ---- commands (vrn_doc_commands.cpp) ----
     void SelectToolCommand(int id);
     void OnCountTerritory();
@@ -64,8 +79,24 @@ public:
     void RefreshClipboardText();
     bool ClipboardHasText() const { return clipboardText_; }
 
+    // ---- view, file and tool commands (vrn_doc_view_commands.cpp) ----
+    // Numbers on for the last `count` moves.
+    void ShowLastMoves(int count);
+    void OnSetUp();
+    void OnCustomizeKeys();
+    void OnSetCommentFont();
+    void OnSaveBoardAsPicture();
+    // The print mode dialog on the print group; true on OK.
+    bool ShowPrintSetup();
+    // The board view inside the pane container; none when there is none.
+    CVrnView* FindBoardView();
+    // Prints the board view's pages: the given printout (the preview's) or a new one.
+    bool PrintBoardView(wxPrintout* printout = nullptr, wxWindow* parent = nullptr);
+    void OnFilePrintPreview();
+
 private:
     void BindCommands();
+    void BindViewCommands();
     void OnUpdateCommand(wxUpdateUIEvent& event);
     void OnCustomBoardSize();
     void OnSetMoveNumber();
@@ -86,6 +117,20 @@ private:
     bool NewRecord(bool allowTryPlayFile);
 
     std::optional<std::string> bytesToSave_; // what Serialize stores during a save
+
+    // The game against GNU Go: the engine it plays in (none outside a game), the settings it began
+    // with and the passes in a row so far.
+    void BindGnuGoCommands();
+    // Closes the link, back to editing with the tree view; the record stays. `textId` 0 shows nothing.
+    void EndGnuGoGame(int textId);
+    // The link is closed; a game still on in `editor` is left without a word.
+    void CloseGnuGoLink();
+    bool InGnuGoGame(const GoEditor* editor) const;
+    GoEditor* gnuEditor_ = nullptr;
+    bool gnuUserIsBlack_ = true;
+    int gnuBoardSize_ = 19;
+    int gnuPasses_ = 0;
+    bool gnuOpened_ = false; // GNU Go has finished its opening exchange (its first OK or move)
 };
 
 // The temporary file of a try-play instance, in the user's private temporary folder; empty when

@@ -213,6 +213,7 @@ void CVrnDoc::BindCommands()
     plain(32884, [this] { SetLanguage(1); });
     plain(32913, [this] { SetLanguage(2); });
 
+    BindViewCommands();
     Bind(wxEVT_UPDATE_UI, &CVrnDoc::OnUpdateCommand, this, 32772, 33199);
 }
 
@@ -328,6 +329,12 @@ void CVrnDoc::OnCountTerritory()
 
 void CVrnDoc::LeaveModesOf(GoEditor* old)
 {
+    if (old && old->mode == MODE_PLAY_ENGINE) {
+        // GNU Go's moves must not land in the record that comes next.
+        CloseGnuGoLink();
+        EnableTreeView(true);
+        return;
+    }
     if (!old || old->mode != MODE_COUNT_TERRITORY)
         return;
     if (theScoreDlg)

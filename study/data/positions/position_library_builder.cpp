@@ -285,20 +285,11 @@ int CPositionLibraryBuilder::AddGame(int gameId, const CGameRecord& record)
     return 1;
 }
 
-int CPositionLibraryBuilder::WriteLibrary(const Library& library, const std::string& positionPath,
-                                          const std::string& statPath)
+int CPositionLibraryBuilder::WritePositions(const Library& library, const std::string& path)
 {
-    const std::string positionTemp = positionPath + ".new";
-    const std::string statTemp = statPath + ".new";
-    auto discard = [&] {
-        platform::DeleteFile(positionTemp);
-        platform::DeleteFile(statTemp);
-        return 0;
-    };
-
     CPositionStore positions;
-    if (!positions.Create(positionTemp, CPositionStoreBase::kSlotCount))
-        return discard();
+    if (!positions.Create(path, CPositionStoreBase::kSlotCount))
+        return 0;
     std::vector<CPositionBucket> buckets(CPositionStoreBase::kBucketCount);
     CPositionRecord record;
     for (int id = 0; id < library.Count(); ++id) {
@@ -309,7 +300,7 @@ int CPositionLibraryBuilder::WriteLibrary(const Library& library, const std::str
         const int number = record.BucketNumber();
         if (number < 0 || number >= CPositionStoreBase::kBucketCount || !positions.WriteRecord(record, slot)) {
             positions.Close();
-            return discard();
+            return 0;
         }
         buckets[static_cast<std::size_t>(number)].entries.push_back({record.GetPositionKey(), record.id, slot});
     }
@@ -321,11 +312,30 @@ int CPositionLibraryBuilder::WriteLibrary(const Library& library, const std::str
         RecordSlot slot;
         if (!positions.WriteBucket(bucket, slot)) {
             positions.Close();
-            return discard();
+            return 0;
         }
     }
     positions.Close();
-    buckets = {};
+    return 1;
+}
+
+int CPositionLibraryBuilder::WriteLibrary(const Library& library, const std::string& positionPath,
+                                          const std::string& statPath)
+{
+    const std::string positionTemp = positionPath.empty() ? std::string() : positionPath + ".new";
+    const std::string statTemp = statPath.empty() ? std::string() : statPath + ".new";
+    auto discard = [&] {
+        for (const std::string* temp : {&positionTemp, &statTemp}) {
+            if (!temp->empty())
+                platform::DeleteFile(*temp);
+        }
+        return 0;
+    };
+
+    if (!positionPath.empty() && !WritePositions(library, positionTemp))
+        return discard();
+    if (statPath.empty())
+        return positionPath.empty() || platform::RenameFile(positionTemp, positionPath) ? 1 : discard();
 
     // The counted moves by position, each position's in the order they were counted.
     std::vector<std::uint32_t> first(static_cast<std::size_t>(library.Count()) + 1, 0);
@@ -377,7 +387,8 @@ int CPositionLibraryBuilder::WriteLibrary(const Library& library, const std::str
     }
     stats.Close();
 
-    if (!platform::RenameFile(positionTemp, positionPath) || !platform::RenameFile(statTemp, statPath))
+    if ((!positionPath.empty() && !platform::RenameFile(positionTemp, positionPath)) ||
+        !platform::RenameFile(statTemp, statPath))
         return discard();
     return 1;
 }
@@ -388,6 +399,17 @@ int CPositionLibraryBuilder::WriteLibraries(const std::string& folder) const
                    WriteLibrary(local, folder + "GLP.dat", folder + "GLPStat.dat")
                ? 1
                : 0;
+}
+
+int CPositionLibraryBuilder::WriteLibraryFile(const std::string& folder, LibraryFile file) const
+{
+    switch (file) {
+    case LibraryFile::Gfp: return WriteLibrary(whole, folder + "GFP.dat", {});
+    case LibraryFile::GfpStat: return WriteLibrary(whole, {}, folder + "GFPStat.dat");
+    case LibraryFile::Glp: return WriteLibrary(local, folder + "GLP.dat", {});
+    case LibraryFile::GlpStat: return WriteLibrary(local, {}, folder + "GLPStat.dat");
+    }
+    return 0;
 }
 
 int CreateMissingKnowledgeFiles(const std::string& folder)

@@ -62,6 +62,10 @@ public:
     // separator), each to a temporary file renamed over the old one. 0 when a file cannot be
     // written; the old file then stays.
     int WriteLibraries(const std::string& folder) const;
+    // One of those four files alone, as WriteLibraries writes it: the positions are numbered the
+    // same from the same games, so an index and its statistics written apart still agree.
+    enum class LibraryFile { Gfp, GfpStat, Glp, GlpStat };
+    int WriteLibraryFile(const std::string& folder, LibraryFile file) const;
 
     int WholePositionCount() const { return whole.Count(); }
     int LocalPositionCount() const { return local.Count(); }
@@ -114,6 +118,8 @@ private:
     static void Truncate(Library& library, int count);
     void Count(Library& library, int gameId, const std::vector<LibraryMove>& moves, bool leftOut);
     static void Unpack(const std::uint8_t* packed, CBoard& board);
+    static int WritePositions(const Library& library, const std::string& path);
+    // An empty path leaves that file alone.
     static int WriteLibrary(const Library& library, const std::string& positionPath, const std::string& statPath);
 
     int moveLimit;

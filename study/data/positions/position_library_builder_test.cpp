@@ -194,6 +194,34 @@ TEST(PositionLibraryBuilderTest, MirroredGamesShareTheirPositionsAndMapTheirMove
     EXPECT_LT(Lookup(libraries.gfp, board, 2, stat).id, 0);
 }
 
+TEST(PositionLibraryBuilderTest, EachFileWrittenAloneEqualsItsPartOfTheWhole)
+{
+    TestFolder together;
+    TestFolder alone;
+    const CGameRecord game = Game(together, ";B[pd];W[dp];B[qp];W[dd];B[fq];W[cn];B[kc]");
+    const CGameRecord handicap = Game(together, "AB[pd][dp]HA[2];W[qp];B[oq];W[qn]");
+    CPositionLibraryBuilder builder;
+    builder.AddGame(5, game);
+    builder.AddGame(9, handicap);
+    ASSERT_EQ(builder.WriteLibraries(together.Path()), 1);
+    using File = CPositionLibraryBuilder::LibraryFile;
+    const struct {
+        File file;
+        const char* name;
+    } cases[] = {
+        {File::Gfp, "GFP.dat"}, {File::GfpStat, "GFPStat.dat"}, {File::Glp, "GLP.dat"}, {File::GlpStat, "GLPStat.dat"}};
+    for (const auto& c : cases) {
+        // A second builder over the same games, as a separate run would make it.
+        CPositionLibraryBuilder apart;
+        apart.AddGame(5, game);
+        apart.AddGame(9, handicap);
+        ASSERT_EQ(apart.WriteLibraryFile(alone.Path(), c.file), 1) << c.name;
+        EXPECT_TRUE(Bytes(alone / c.name) == Bytes(together / c.name)) << c.name;
+        std::filesystem::remove(alone / c.name);
+        EXPECT_TRUE(std::filesystem::is_empty(alone.Path())) << c.name << " wrote another file";
+    }
+}
+
 TEST(PositionLibraryBuilderTest, TheSameGamesGiveTheSameBytes)
 {
     TestFolder folder;

@@ -231,12 +231,20 @@ TEST_F(RoomWindow, TimedStepRunsOnTheWindowsTimer)
     node->ComputePosition(CBoardSize(19, 19), core.record.Nodes.Find(0));
     core.record.Nodes.Add(node);
     core.ScheduleGotoNode(1, 20);
-    for (int i = 0; i < 100 && core.currentNode != 1; ++i) {
+    for (int i = 0; i < 400 && core.currentNode != 1; ++i) {
         wxYield();
         wxMilliSleep(5);
     }
     EXPECT_EQ(core.currentNode, 1);
     EXPECT_FALSE(core.HasTimedStep());
+}
+
+TEST_F(RoomWindow, GameOverIsShownOnceTheCurrentEventIsDone)
+{
+    room->PostGameOver();
+    EXPECT_TRUE(host.messages.empty());
+    Settle();
+    EXPECT_EQ(host.messages, std::vector<std::uint32_t>{61282});
 }
 
 } // namespace

@@ -416,3 +416,15 @@ TEST_F(MainFrameTest, HelpHomePageAndFeedbackOpenTheirAddresses)
     EXPECT_EQ(opened, (std::vector<std::string>{opened[0], "https://example.org/go",
                                                 "mailto:me@example.org?subject=Feedback%20Thalvor%203.0"}));
 }
+
+TEST_F(MainFrameTest, InTraditionalChineseTheLanguageFileNamesTheCommands)
+{
+    PutLanguage(0);
+    platform::OverrideSystemLocale(950, 950, 1028);
+    StartWithRooms();
+    ASSERT_EQ(UiLanguage, kUiTraditionalChinese);
+    EXPECT_EQ(TabTexts(), std::vector<std::wstring>{L"100棋室"});
+    EXPECT_EQ(Frame().GetMenuBar()->FindItem(32925)->GetItemLabel().ToStdWstring(), L"落子聲\tF7");
+    EXPECT_EQ(Frame().Toolbar(kMainToolbar)->FindTool(32925)->GetShortHelp().ToStdWstring(), L"落子聲");
+    EXPECT_EQ(Frame().GetStudyPanel()->GetPageText(0), L"棋譜");
+}

@@ -18,6 +18,7 @@
 #include "study/shell/file_dlg_ext.h"
 #include "study/shell/game_setup_dlg.h"
 #include "study/shell/helper_test_support.h"
+#include "study/shell/lib_search_dlg.h"
 #include "study/shell/logic/setup_rules.h"
 #include "study/shell/setup_dialogs_test_support.h"
 #include "study/shell/shell_test_rooms.h"
@@ -407,15 +408,20 @@ TEST_F(RoomDialogPortTest, DownloadNoticeLivesBetweenBeginAndEnd)
     wxYield();
 }
 
-TEST_F(RoomDialogPortTest, PictureImportShowsItsDialogAndOthersAreLeftToTheirOwners)
+TEST_F(RoomDialogPortTest, PictureImportAndLibrarySearchShowTheirDialogs)
 {
     scripted.Expect<CImportBoardDlg>([](CImportBoardDlg& dlg) { Click(dlg, wxID_CANCEL); });
     CBoard position;
     int side = 0;
     EXPECT_FALSE(dialogs.ImportBoardPicture(position, side));
-    // No dialog appears for these yet: the hook would fail the test.
+    // The search itself is tested in lib_search_dlg_test.cpp; cancelled, it hands nothing back.
+    scripted.Expect<CLibSearchDlg>([](CLibSearchDlg& dlg) { Click(dlg, wxID_CANCEL); });
     LibrarySearchValues search;
+    search.query = GameQuery::ByEvent("Kisei");
+    search.chosenId = 3;
     EXPECT_FALSE(dialogs.SearchLibrary(search));
+    EXPECT_EQ(search.query.Kind, 3);
+    EXPECT_EQ(search.chosenId, 3);
 }
 
 // Opens each dialog of the port in turn, as a room would, and hands it to `inspect` while it is

@@ -2,9 +2,11 @@
 // For tests: a host, a dialog port and a view that record what the room asks of them and answer
 // as told. Each room gets its own host; `activeRoom` is shared by the hosts of one test so that
 // exactly one room is active.
+#include <chrono>
 #include <functional>
 #include <memory>
 #include <string>
+#include <thread>
 #include <utility>
 #include <vector>
 
@@ -135,11 +137,20 @@ struct FakeView : IRoomView {
     void StartRoomTimer(int id, int periodMs) override { timers.emplace_back(id, periodMs); }
     void StopRoomTimer(int id) override { stopped.push_back(id); }
     void PostGameOver() override { ++gameOvers; }
+    void WaitUntil(const std::function<bool()>& finished) override
+    {
+        // Counts the turns the interface thread gets while it waits.
+        while (!finished()) {
+            ++waitTurns;
+            std::this_thread::sleep_for(std::chrono::milliseconds(5));
+        }
+    }
 
     int redraws = 0;
     std::vector<std::pair<int, int>> timers;
     std::vector<int> stopped;
     int gameOvers = 0;
+    int waitTurns = 0;
 };
 
 // A room with its own board state and fakes.

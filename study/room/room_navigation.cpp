@@ -9,6 +9,7 @@ namespace {
 constexpr int kTryStartSound = 20722;
 constexpr int kTryEndSound = 20721;
 constexpr int kFastSteps = 5;
+constexpr int kNextListGame = 32805;
 
 bool AcceptsComments(int roomMode)
 {
@@ -344,7 +345,7 @@ void CRoomCore::OnAutoReplayTimer()
     }
     const bool listed = roomMode == RoomModeLibraryList || roomMode == RoomModeTraining;
     if (listed && gameListIndex + 1 < gameList.GetSize())
-        (void)0 /* files42: OpenNextListGame */;
+        GameListCommand(kNextListGame);
 }
 
 void CRoomCore::OnTrainingClick(int point)
@@ -450,6 +451,6 @@ bool CRoomCore::ChooseTrainingSet()
     singleStudy = chosen.singlePlay;
     gameListIndex = 0;
     currentGameId = gameList.GetAt(0)->ID;
-    (void)0 /* files42: OpenGameById(currentGameId, -1) */;
+    OpenGameById(currentGameId, -1);
     return true;
 }

@@ -9,6 +9,12 @@
 
 #include <gtest/gtest.h>
 
+#include "platform/file_system.h"
+#include "study/data/app/study_objects.h"
+#include "study/data/base/test_folder.h"
+#include "study/data/base/training_list.h"
+#include "study/data/library/database_fixture.h"
+#include "study/data/library/odbc_database.h"
 #include "study/data/record/sgf_game_record.h"
 #include "study/room/room_core.h"
 #include "study/room/room_test_fakes.h"
@@ -413,6 +419,110 @@ TEST_F(TrainingTest, TheAnswerWalksTheMainLine)
     EXPECT_TRUE(core.GoPrevMove());
     EXPECT_FALSE(core.HasTimedStep());
     EXPECT_EQ(core.answerReplay, 0);
+}
+
+// A data root with go.mdb holding two problems (ids 5 and 7), their game files, a TPBs.ini with a
+// set over them and a set whose block lists nothing; the program's library points at it.
+struct TrainingSetTest : NavigationTest {
+    TrainingSetTest()
+    {
+        const std::string db = folder / "go.mdb";
+        EXPECT_TRUE(CreateDatabaseFromSchema(db, "go_mdb.sql"));
+        EXPECT_TRUE(RunSqlite(db, "INSERT INTO GoFile(ID, AppType, Event) VALUES (5, 3, 'p5'), (7, 3, 'p7')"));
+        EXPECT_EQ(MdbOpen(db, database), 1);
+        EXPECT_EQ(MdbOpenReadOnly(db, readOnly), 1);
+        theGameLibrary.SetDatabase(&database);
+        theGameLibrary.SetReadOnlyDatabase(&readOnly);
+        theGameLibrary.SetDataRoot(folder.Path());
+        for (const int id : {5, 7}) {
+            CGameRecord problem;
+            problem.Info.AppType = 3;
+            auto root = std::make_unique<CGameNode>();
+            root->NextSide = 1;
+            problem.Nodes.Add(root);
+            auto move = std::make_unique<CGameNode>();
+            move->ParentId = 0;
+            move->Move = CMove(1, Point(id, id));
+            problem.Nodes.Add(move);
+            std::string file;
+            theGameLibrary.GameFilePath(id, file);
+            platform::CreateFolders(file.substr(0, file.find_last_of("\\/")));
+            EXPECT_TRUE(problem.SaveSgg(file));
+        }
+        platform::CreateFolders(folder / "block/problems");
+        folder.Put("block/problems/set.txt", "5\r\n7\r\n");
+        folder.Put("block/problems/empty.txt", "");
+        std::string ini = "[TPBS]\r\nDEFAULT=0\r\nTOTAL=2\r\n";
+        for (const char* block : {"set.txt", "empty.txt"}) {
+            ini += std::string("[TPB_") + (block[0] == 's' ? "0" : "1") + "]\r\nTITLE0=" + block +
+                   "\r\nTITLE1=" + block + "\r\nTITLE2=" + block +
+                   "\r\nSinglePlay=1\r\nGROUP=problems\r\nBLOCK=" + block + "\r\n";
+        }
+        sets.Load(folder.Put("TPBs.ini", ini), 1);
+    }
+    ~TrainingSetTest() override
+    {
+        theGameLibrary.SetDatabase(nullptr);
+        theGameLibrary.SetReadOnlyDatabase(nullptr);
+        theGameLibrary.SetDataRoot(std::string());
+    }
+
+    TestFolder folder;
+    CDatabase database;
+    CDatabase readOnly;
+    CTrainingBlockList sets;
+};
+
+TEST_F(TrainingSetTest, ASetOpensItsFirstGameInTrainingMode)
+{
+    ASSERT_EQ(sets.blocks.size(), 2u);
+    NewRecord();
+    core.SetModified();
+
+    // Cancelled: nothing changes.
+    EXPECT_FALSE(core.ChooseTrainingSet());
+    EXPECT_EQ(core.roomMode, RoomModeFreeStudy);
+    EXPECT_TRUE(host.questions.empty());
+
+    // The unsaved edits are asked about first; Cancel there changes nothing either.
+    dialogs.trainingSet = *sets.blocks[0];
+    host.saveAnswer = RoomSaveAnswer::Cancel;
+    EXPECT_FALSE(core.ChooseTrainingSet());
+    EXPECT_EQ(host.questions.size(), 1u);
+    EXPECT_EQ(core.roomMode, RoomModeFreeStudy);
+    EXPECT_EQ(core.gameList.GetCount(), 0);
+
+    host.saveAnswer = RoomSaveAnswer::Discard;
+    EXPECT_TRUE(core.ChooseTrainingSet());
+    EXPECT_EQ(core.roomMode, RoomModeTraining);
+    EXPECT_EQ(core.libraryQuery.Kind, 4);
+    ASSERT_EQ(core.gameList.GetCount(), 2);
+    EXPECT_EQ(core.gameListIndex, 0);
+    EXPECT_EQ(core.currentGameId, 5);
+    EXPECT_EQ(core.singleStudy, 1);
+    EXPECT_TRUE(core.IsTrainingRecord());
+    ASSERT_NE(core.record.Nodes.Find(1), nullptr);
+    EXPECT_EQ(core.record.Nodes.Find(1)->Move.pos, Point(5, 5));
+    EXPECT_EQ(core.infoFlags & InfoCommentary, InfoCommentary);
+    EXPECT_EQ(core.infoFlags & (InfoGlobalKnowledge | InfoGlobalStatistics | InfoLocalStatistics), 0);
+
+    // Auto replay at the end of a list game opens the next one; at the end of the last, nothing.
+    core.ToggleAutoReplay();
+    core.GoLastMove();
+    core.OnAutoReplayTimer();
+    EXPECT_EQ(core.currentGameId, 7);
+    core.GoLastMove();
+    core.OnAutoReplayTimer();
+    EXPECT_EQ(core.currentGameId, 7);
+    EXPECT_TRUE(core.IsAutoReplaying());
+
+    // A set whose block lists no game keeps the room's game.
+    dialogs.trainingSet = *sets.blocks[1];
+    const int shown = core.currentGameId;
+    EXPECT_TRUE(core.ChooseTrainingSet());
+    EXPECT_EQ(core.gameList.GetCount(), 0);
+    EXPECT_EQ(core.currentGameId, shown);
+    EXPECT_TRUE(core.IsTrainingRecord());
 }
 
 } // namespace

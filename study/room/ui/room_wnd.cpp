@@ -38,6 +38,7 @@ wxEND_EVENT_TABLE()
         Bind(wxEVT_MENU, &CRoomWnd::OnNavEditCommand, this, command);
         Bind(wxEVT_UPDATE_UI, &CRoomWnd::OnUpdateNavEdit, this, command);
     }
+    fileCommands_ = std::make_unique<CRoomFileCommands>(*this, *core_);
 }
 
 CRoomWnd::~CRoomWnd()
@@ -45,6 +46,7 @@ CRoomWnd::~CRoomWnd()
     replayTimer_.Stop();
     drainTimer_.Stop();
     stepTimer_.Stop();
+    fileCommands_.reset();
     core_->Destroy();
     core_.reset();
 }

@@ -1,7 +1,5 @@
 #include "study/shell/game_setup_dlg.h"
 
-#include <climits>
-
 #include <wx/button.h>
 #include <wx/checkbox.h>
 #include <wx/choice.h>
@@ -148,7 +146,11 @@ void CPlayerPanel::ShowEngineControls()
     for (const int id : {kEngineLabelId, kPathId, kBrowseId, kLevelLabelId, kLevelId, kLevelSpinId, kUseBookId})
         if (wxWindow* control = FindWindow(id))
             control->Show(engine);
+    // The panel takes the height of what it shows, and the dialog around it follows.
+    InvalidateBestSize();
     Layout();
+    if (wxWindow* top = wxGetTopLevelParent(this); top && top->GetSizer())
+        top->GetSizer()->SetSizeHints(top);
 }
 
 // ---------------------------------------------------------------------------------------------
@@ -242,8 +244,6 @@ void CGameSetupDlg::OnInitDialog()
     white->level = 1;
     black->OnInitDialog();
     white->OnInitDialog();
-    Layout();
-    Fit();
 }
 
 void CGameSetupDlg::OnRuleChanged()

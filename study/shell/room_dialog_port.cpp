@@ -9,6 +9,7 @@
 #include "study/shell/board_props_dlg.h"
 #include "study/shell/file_dlg_ext.h"
 #include "study/shell/game_setup_dlg.h"
+#include "study/shell/lib_search_dlg.h"
 #include "study/shell/small_dialogs.h"
 
 namespace {
@@ -65,9 +66,9 @@ bool CRoomDialogPort::SaveRecordFile(std::string& path)
     return true;
 }
 
-bool CRoomDialogPort::SearchLibrary(LibrarySearchValues& /*values*/)
+bool CRoomDialogPort::SearchLibrary(LibrarySearchValues& values)
 {
-    return false;
+    return RunLibrarySearch(parent_, values);
 }
 
 void CRoomDialogPort::BeginDownloadNotice()

@@ -17,8 +17,11 @@
 #include "study/shell/board_props_dlg.h"
 #include "study/shell/file_dlg_ext.h"
 #include "study/shell/game_setup_dlg.h"
+#include "study/shell/helper_test_support.h"
+#include "study/shell/lib_search_dlg.h"
 #include "study/shell/logic/setup_rules.h"
 #include "study/shell/setup_dialogs_test_support.h"
+#include "study/shell/shell_test_rooms.h"
 #include "study/shell/skin.h"
 #include "study/shell/small_dialogs.h"
 
@@ -405,15 +408,20 @@ TEST_F(RoomDialogPortTest, DownloadNoticeLivesBetweenBeginAndEnd)
     wxYield();
 }
 
-TEST_F(RoomDialogPortTest, PictureImportShowsItsDialogAndOthersAreLeftToTheirOwners)
+TEST_F(RoomDialogPortTest, PictureImportAndLibrarySearchShowTheirDialogs)
 {
     scripted.Expect<CImportBoardDlg>([](CImportBoardDlg& dlg) { Click(dlg, wxID_CANCEL); });
     CBoard position;
     int side = 0;
     EXPECT_FALSE(dialogs.ImportBoardPicture(position, side));
-    // No dialog appears for these yet: the hook would fail the test.
+    // The search itself is tested in lib_search_dlg_test.cpp; cancelled, it hands nothing back.
+    scripted.Expect<CLibSearchDlg>([](CLibSearchDlg& dlg) { Click(dlg, wxID_CANCEL); });
     LibrarySearchValues search;
+    search.query = GameQuery::ByEvent("Kisei");
+    search.chosenId = 3;
     EXPECT_FALSE(dialogs.SearchLibrary(search));
+    EXPECT_EQ(search.query.Kind, 3);
+    EXPECT_EQ(search.chosenId, 3);
 }
 
 // Opens each dialog of the port in turn, as a room would, and hands it to `inspect` while it is
@@ -462,15 +470,24 @@ void OpenEveryDialog(CRoomDialogPort& dialogs, ScriptedDialogs& scripted, wxWind
     dialogs.EndDownloadNotice();
 }
 
-TEST_F(RoomDialogPortTest, WithEnglishNoControlOfTheDialogsShowsChineseText)
+using RunningHelperTest = helper_test::HelperAppTest;
+
+// The program started in English over the staged tree: every text the dialogs of a room show,
+// hidden controls and the board-size menu included.
+TEST_F(RunningHelperTest, InEnglishTheRoomsDialogsShowNoChineseText)
 {
-    UiLanguage = kUiEnglish;
-    ASSERT_TRUE(HelperStrings().LoadLanguageFile(
-        (std::filesystem::path(__FILE__).parent_path() / "../../resources").lexically_normal().string(),
-        "HelperRes_E"));
-    ui_test::WriteBytes(installDir + "/TPBs.ini", "[TPBS]\nTOTAL=1\n[TPB_0]\nTITLE0=Life\nGROUP=g\nBLOCK=a.blk\n");
+    PutLanguage(10000 + kUiEnglish); // English outright
+    ui_test::WriteBytes((program / "TPBs.ini").string(),
+                        "[TPBS]\nTOTAL=1\n[TPB_0]\nTITLE0=Life\nTITLE1=\xcb\xc0\xbb\xee\nGROUP=g\nBLOCK=a.blk\n");
+    helper_test::TestRoomLog log;
+    ASSERT_TRUE(Start([&log](CChildFrame& child) { return new helper_test::TestRoom(child, log); }));
+    ASSERT_EQ(UiLanguage, kUiEnglish);
+    IShellRoom* room = Frame().GetActiveRoom();
+    ASSERT_NE(room, nullptr);
+    CRoomDialogPort dialogs(room->Window());
+    ScriptedDialogs scripted;
     std::vector<std::pair<std::string, wxString>> shown;
-    OpenEveryDialog(dialogs, scripted, *room, [&shown](const char* name, wxWindow& dlg) {
+    OpenEveryDialog(dialogs, scripted, *room->Window(), [&shown](const char* name, wxWindow& dlg) {
         std::vector<wxString> texts;
         if (auto* setup = dynamic_cast<CGameSetupDlg*>(&dlg)) {
             setup->popupMenu = [&texts](wxMenu& menu, const wxPoint&) {
@@ -480,7 +497,6 @@ TEST_F(RoomDialogPortTest, WithEnglishNoControlOfTheDialogsShowsChineseText)
             };
             Click(dlg, CGameSetupDlg::kBoardSizeMenuId);
         }
-        // Hidden controls (a human's engine settings, the unused check boxes) are walked too.
         CollectTexts(dlg, texts);
         if (auto* file = dynamic_cast<wxFileDialog*>(&dlg)) {
             ASSERT_NE(file->GetExtraControl(), nullptr);
@@ -496,6 +512,9 @@ TEST_F(RoomDialogPortTest, WithEnglishNoControlOfTheDialogsShowsChineseText)
         EXPECT_FALSE(HasCjk(text)) << name << ": " << text;
     }
     EXPECT_EQ(walked.size(), 10u);
+    // The chooser showed the English title of the set.
+    EXPECT_NE(std::find(shown.begin(), shown.end(), std::pair<std::string, wxString>("training set", "Life")),
+              shown.end());
 }
 
 TEST_F(RoomDialogPortTest, EveryDialogButTheFilePromptTakesTheSkin)

@@ -10,7 +10,6 @@
 #include <wx/textctrl.h>
 
 #include "platform/codepage.h"
-#include "platform/text_format.h"
 #include "study/data/app/message_by_id.h"
 #include "study/data/app/settings_files.h"
 #include "study/shell/logic/small_dialog_rules.h"

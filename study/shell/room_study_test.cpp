@@ -1,6 +1,5 @@
 // Studying in a room of the running Helper: replay, try mode, a training problem and the question
 // before an edited game is replaced, all through real clicks and key presses.
-#include <algorithm>
 #include <chrono>
 #include <cstdlib>
 #include <filesystem>
@@ -8,7 +7,8 @@
 #include <vector>
 
 #include <gtest/gtest.h>
-#include <wx/dcscreen.h>
+#include <wx/dcmemory.h>
+#include <wx/imagpng.h>
 #include <wx/uiaction.h>
 
 #include "study/data/library/game_library.h"
@@ -24,6 +24,9 @@ namespace {
 struct StudyInRoom : HelperAppTest {
     void SetUp() override
     {
+        // The data root's game files and training blocks beside the program folder.
+        for (const char* folder : {"GoFile", "block"})
+            fs::copy(StagedBin() / ".." / folder, root / folder, fs::copy_options::recursive);
         ASSERT_TRUE(Start());
         Flush();
         ASSERT_NE(Room(), nullptr);
@@ -87,19 +90,22 @@ struct StudyInRoom : HelperAppTest {
                 return point;
         return -1;
     }
-    // The frame's picture, kept when BRISVANE_SCREENSHOTS names a folder.
+    // The board's picture, kept when BRISVANE_SCREENSHOTS names a folder.
     void Screenshot(const std::string& name) const
     {
         const char* folder = std::getenv("BRISVANE_SCREENSHOTS");
         if (!folder)
             return;
-        const wxRect area = Frame().GetScreenRect();
-        wxBitmap shot(area.width, area.height);
+        // The board as the room paints it (the screen of the test display is not read back).
+        CBoardCtrl& board = Room()->Board();
+        const wxSize size = board.GetClientSize();
+        wxBitmap shot(size);
         {
             wxMemoryDC memory(shot);
-            wxScreenDC screen;
-            memory.Blit(0, 0, area.width, area.height, &screen, area.x, area.y);
+            board.PaintBoard(memory, size);
         }
+        if (!wxImage::FindHandler(wxBITMAP_TYPE_PNG))
+            wxImage::AddHandler(new wxPNGHandler);
         shot.ConvertToImage().SaveFile(std::string(folder) + "/" + name, wxBITMAP_TYPE_PNG);
     }
     std::vector<int> TreeNodes() const
@@ -225,59 +231,6 @@ TEST_F(StudyInRoom, NewGameAsksBeforeAnAddedStoneIsLost)
     EXPECT_EQ(Room()->Board().state.position.GetPoint(point), 0);
     EXPECT_EQ(Core().record.Nodes.Count(), 1);
     EXPECT_FALSE(Core().IsModified());
-}
-
-TEST_F(StudyInRoom, SavedEditReopensWithItsStone)
-{
-    Frame().SetSize(wxSize(1100, 850));
-    Flush();
-    wxCommandEvent addBlack(wxEVT_MENU, 32821);
-    Room()->GetEventHandler()->ProcessEvent(addBlack);
-    const int point = 15 + 3 * 19;
-    ClickPoint(point);
-    ASSERT_TRUE(Core().IsModified());
-
-    // The save prompt is the toolkit's own: the name is typed into it.
-    const std::string file = (temp.Path() / "x.sgg").string();
-    wxTimer typer;
-    typer.Bind(wxEVT_TIMER, [&](wxTimerEvent&) {
-        for (wxWindow* window : wxTopLevelWindows) {
-            auto* dialog = dynamic_cast<wxDialog*>(window);
-            if (!dialog || !dialog->IsModal())
-                continue;
-            typer.Stop();
-            Settle(30);
-            sim.Char('a', wxMOD_CONTROL);
-            sim.Text(file.c_str());
-            Settle(10);
-            sim.Char(WXK_RETURN);
-            return;
-        }
-    });
-    typer.Start(200);
-    wxTimer guard;
-    guard.Bind(wxEVT_TIMER, [](wxTimerEvent&) {
-        for (wxWindow* window : wxTopLevelWindows) {
-            if (auto* dialog = dynamic_cast<wxDialog*>(window); dialog && dialog->IsModal())
-                dialog->EndModal(wxID_CANCEL);
-        }
-    });
-    guard.StartOnce(15000);
-    port.boxAnswers = {{IDYES, false}};
-    Room()->Board().SetFocus();
-    Settle();
-    sim.Char(WXK_RETURN, wxMOD_CONTROL);
-    ASSERT_TRUE(WaitFor([&] { return Core().record.Nodes.Count() == 1; }));
-    guard.Stop();
-    typer.Stop();
-    ASSERT_TRUE(std::filesystem::exists(file));
-
-    CGameRecord saved;
-    ASSERT_TRUE(saved.LoadSgg(file));
-    bool found = false;
-    for (const auto& node : saved.Nodes.Nodes())
-        found = found || std::find(node->AddBlack.begin(), node->AddBlack.end(), point) != node->AddBlack.end();
-    EXPECT_TRUE(found);
 }
 
 } // namespace

@@ -1,5 +1,9 @@
 #include "study/room/ui/room_file_commands.h"
 
+#include <memory>
+
+#include <wx/app.h>
+#include <wx/apptrait.h>
 #include <wx/evtloop.h>
 #include <wx/menu.h>
 #include <wx/utils.h>
@@ -125,8 +129,15 @@ void CRoomWnd::WaitUntil(const std::function<bool()>& finished)
     // Paints and resizes go on; input waits, with every window disabled meanwhile.
     wxWindowDisabler disabler;
     wxBusyCursor busy;
+    // Without a running loop (a command run before the program's loop starts) a loop of our own yields.
+    std::unique_ptr<wxEventLoopBase> ownLoop;
+    wxEventLoopBase* loop = wxEventLoopBase::GetActive();
+    if (!loop && wxTheApp && wxTheApp->GetTraits()) {
+        ownLoop.reset(wxTheApp->GetTraits()->CreateEventLoop());
+        loop = ownLoop.get();
+    }
     while (!finished()) {
-        if (wxEventLoopBase* loop = wxEventLoopBase::GetActive())
+        if (loop)
             loop->YieldFor(wxEVT_CATEGORY_UI);
         wxMilliSleep(10);
     }

@@ -43,6 +43,10 @@ private:
     void OnTimer(wxTimerEvent& event);
     void OnBoardSetCursor(wxSetCursorEvent& event);
     void OnNewStudyGame(wxCommandEvent& event);
+    void OnNavEditCommand(wxCommandEvent& event);
+    void OnUpdateNavEdit(wxUpdateUIEvent& event);
+    void OnBoardClick(wxCommandEvent& event);
+    void OnBoardSelectRect(wxCommandEvent& event);
     void OnUpdateAlways(wxUpdateUIEvent& event);
 
     CBoardCtrl* board_ = nullptr;

@@ -3,7 +3,9 @@
 // and the title, the move numbers and sounds, the variation tree and the unsaved-edit question.
 // The window (study/room/ui/room_wnd.h) owns one and gives it the board's state, the host, the
 // dialog port and a view for redraws and timers; tests give it fakes.
+#include <functional>
 #include <memory>
+#include <random>
 #include <string>
 #include <vector>
 
@@ -30,6 +32,9 @@ public:
     virtual void StopRoomTimer(int id) = 0;
     // Shows "游戏结束" once the current event has been handled (message 3011).
     virtual void PostGameOver() = 0;
+    // Waits for work on another thread (a download) until `finished` says so. The window keeps
+    // repainting meanwhile and takes no input; by default the caller's thread just sleeps.
+    virtual void WaitUntil(const std::function<bool()>& finished);
 };
 
 class CRoomCore {
@@ -92,6 +97,29 @@ public:
     // Auto replay's period: max(10, StoneDelay) ms.
     int AutoReplayPeriod() const;
 
+    // Files and the game list (room_files.cpp). OpenGameFile and OpenGameById replace the record
+    // only when the new one was read; callers ask SaveModified first.
+    int OpenGameFile(const std::string& filePath, int nodeId, int encoding);
+    int OpenGameById(int id, int nodeId);
+    int OpenListGame(int id);
+    int IndexOfGame(int id) const;
+    // Writes the record by the name's extension (".sgg" or ".sgf", in any case); on failure says
+    // why and keeps path and modified flag.
+    bool SaveRecordAs(const std::string& filePath);
+    // Commands 57601, 32802, 32803..32808 (the list commands by id) and 32940..32942 (value 0..2).
+    void OpenFileCommand();
+    void OpenFromLibraryCommand();
+    void GameListCommand(int commandId);
+    bool IsGameListCommandEnabled(int commandId) const;
+    void MarkGameCommand(int value);
+    bool IsMarkCommandEnabled() const;
+    bool IsMarkCommandChecked(int value) const;
+    // Messages 3001/3003 and 3010; 3010 gives 0 when the user kept unsaved edits.
+    void OnOpenFileMessage(const std::string& filePath, int nodeId);
+    int OnOpenIdMessage(int id, int nodeId);
+    // The random game and orientation; tests seed it.
+    std::mt19937 random{std::random_device{}()};
+
     // Unsaved edits. Every change to the record marks it (try-mode moves do not); a load, a new
     // game and a save that wrote clear it.
     bool IsModified() const { return modified; }
@@ -107,6 +135,69 @@ public:
     void ScheduleGotoNode(int nodeId, int delayMs);
     void OnTimedStep();
     bool HasTimedStep() const { return timedStepNode >= 0; }
+
+    // Navigation, undo, try mode, auto replay and training (room_navigation.cpp). Each command
+    // returns whether it acted; it does nothing while its query says no.
+    bool CanGoFirstMove() const { return true; }
+    bool CanGoNextMove() const;
+    bool CanGoForwardFive() const { return CanGoNextMove(); }
+    bool CanGoPrevMove() const;
+    bool CanGoBackFive() const { return CanGoPrevMove(); }
+    bool HasPrevComment() const;
+    bool HasNextComment() const;
+    bool CanGoToMove() const;
+    bool CanUndoMove() const;
+    bool CanUndoToCurrent() const;
+    bool CanStartTry() const;
+    bool CanRestartTry() const;
+    bool IsTrying() const { return trying != 0; }
+    bool IsAutoReplaying() const { return autoReplay != 0; }
+    bool CanAutoReplay() const { return roomMode != RoomModePlaying; }
+    bool GoFirstMove();
+    bool GoLastMove();
+    bool GoNextMove();
+    bool GoForwardFive();
+    bool GoNextComment();
+    bool GoPrevMove();
+    bool GoBackFive();
+    bool GoPrevComment();
+    // Command 32926: asks for N through dialog 197.
+    bool GoToMoveAsked();
+    bool GoToMove(int moveNumber);
+    int FindMoveNodeByCount(int moveNumber) const;
+    bool UndoMove();
+    bool UndoToCurrent();
+    // `synchronousSound`: the try begins because a move was played on a node with continuations.
+    bool StartTry(bool synchronousSound = false);
+    bool EndTry();
+    bool RestartTry();
+    bool ToggleAutoReplay();
+    bool StopAutoReplay();
+    void OnAutoReplayTimer();
+    // Command 32936; false when cancelled or refused.
+    bool ChooseTrainingSet();
+    void OnTrainingClick(int point);
+    bool TrainingBack();
+    bool TrainingAnswer();
+    bool TrainingRestart();
+    // Drops the training answer or answer walk still to come.
+    void CancelTimedSteps();
+
+    // Editing (room_editing.cpp).
+    void SetEditMode(int mode);
+    void ToggleSelectionMode();
+    void OnBoardClick(int point);
+    bool PlayAt(int point);
+    bool AddMove(const CMove& move);
+    bool ToggleStone(int colour, int point);
+    void SetSideToMove(int colour);
+    bool ImportBoardPicture();
+    void OnSelectRect();
+    void StoreMaskInNode();
+    void StoreMarksInNode();
+    void ClearAllMarks();
+    void SetWholeMask(int value);
+    void InvertMask();
 
     CBoardCtrlState& board;
     IRoomHost& host;
@@ -144,6 +235,11 @@ public:
     int editMode = EditAlternateMoves;
 
 private:
+    // Sets the modified flag unless the change went to a trial node.
+    void MarkRecordChanged();
+    // Adds a node as the current node's child (or as a root without one); the table's node.
+    CGameNode* AddChildNode(std::unique_ptr<CGameNode> node);
+
     void SelectTreeNode(int nodeId);
     void OrientToPattern();
     void ShowTrialMoveNumbers(const CGameNode& current);
@@ -153,6 +249,8 @@ private:
     // A GB name for the interface: in BIG5 (and decoded so) when the interface is BIG5.
     std::wstring InterfaceText(const std::string& text, bool isGb) const;
     void PushPanes();
+    // Fetches and unpacks a missing library game file; false, with the caption saying so, on failure.
+    bool DownloadGameFile(int id, const std::string& gamePath);
 
     IRoomTreeSink* treeSink = nullptr;
     std::wstring commentText;

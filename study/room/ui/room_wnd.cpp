@@ -3,6 +3,7 @@
 #include <wx/dcclient.h>
 
 #include "study/data/app/settings_files.h"
+#include "study/room/room_nav_commands.h"
 
 namespace {
 constexpr std::uint32_t kIdsGameOver = 61282;
@@ -15,6 +16,8 @@ wxBEGIN_EVENT_TABLE(CRoomWnd, wxWindow)
     EVT_ERASE_BACKGROUND(CRoomWnd::OnEraseBackground)
     EVT_TIMER(wxID_ANY, CRoomWnd::OnTimer)
     EVT_MENU(ID_NEW_STUDY_GAME, CRoomWnd::OnNewStudyGame)
+    EVT_COMMAND(WM_BOARD_CLICK, EVT_BOARD_CLICK, CRoomWnd::OnBoardClick)
+    EVT_COMMAND(WM_BOARD_SELECTRECT, EVT_BOARD_SELECTRECT, CRoomWnd::OnBoardSelectRect)
     EVT_UPDATE_UI(ID_NEW_STUDY_GAME, CRoomWnd::OnUpdateAlways)
 wxEND_EVENT_TABLE()
     // clang-format on
@@ -31,6 +34,11 @@ wxEND_EVENT_TABLE()
     board_->Bind(wxEVT_SET_CURSOR, &CRoomWnd::OnBoardSetCursor, this);
     core_ = std::make_unique<CRoomCore>(board_->state, host, dialogs, static_cast<IRoomView&>(*this));
     core_->Create();
+    for (const int command : NavEditCommandIds()) {
+        Bind(wxEVT_MENU, &CRoomWnd::OnNavEditCommand, this, command);
+        Bind(wxEVT_UPDATE_UI, &CRoomWnd::OnUpdateNavEdit, this, command);
+    }
+    fileCommands_ = std::make_unique<CRoomFileCommands>(*this, *core_);
 }
 
 CRoomWnd::~CRoomWnd()
@@ -38,6 +46,7 @@ CRoomWnd::~CRoomWnd()
     replayTimer_.Stop();
     drainTimer_.Stop();
     stepTimer_.Stop();
+    fileCommands_.reset();
     core_->Destroy();
     core_.reset();
 }
@@ -90,9 +99,11 @@ void CRoomWnd::OnEraseBackground(wxEraseEvent&) {}
 
 void CRoomWnd::OnTimer(wxTimerEvent& event)
 {
-    // Auto replay (timer 1) and the event drain (timer 2) are the navigation's and play's.
+    // The event drain (timer 2) is play's.
     if (event.GetId() == kTimedStepTimer)
         core_->OnTimedStep();
+    else if (event.GetId() == kAutoReplayTimer)
+        core_->OnAutoReplayTimer();
     event.Skip();
 }
 
@@ -112,4 +123,32 @@ void CRoomWnd::OnNewStudyGame(wxCommandEvent&)
 void CRoomWnd::OnUpdateAlways(wxUpdateUIEvent& event)
 {
     event.Enable(true);
+}
+
+void CRoomWnd::OnNavEditCommand(wxCommandEvent& event)
+{
+    if (!RunNavEditCommand(*core_, event.GetId()))
+        event.Skip();
+}
+
+void CRoomWnd::OnUpdateNavEdit(wxUpdateUIEvent& event)
+{
+    RoomCommandUi ui;
+    if (!NavEditCommandUi(*core_, event.GetId(), ui)) {
+        event.Skip();
+        return;
+    }
+    event.Enable(ui.enabled);
+    if (event.IsCheckable())
+        event.Check(ui.checked);
+}
+
+void CRoomWnd::OnBoardClick(wxCommandEvent& event)
+{
+    core_->OnBoardClick(event.GetInt());
+}
+
+void CRoomWnd::OnBoardSelectRect(wxCommandEvent&)
+{
+    core_->OnSelectRect();
 }

@@ -5,6 +5,7 @@
 #include "study/data/app/study_start_up.h"
 #include "study/data/base/log_file.h"
 #include "study/shell/about_dlg.h"
+#include "study/shell/admin_menu.h"
 #include "study/shell/room_factory.h"
 #include "study/shell/skin.h"
 #include "study/shell/toolbar_images.h"
@@ -58,6 +59,9 @@ bool CHelperApp::InitInstance()
     frame_->SetRoomFactory(roomFactory ? roomFactory : MakeRoomFactory());
     if (frame_->GetHandle() == nullptr)
         return false;
+    // The administrator's menu only for a maintainer's start.
+    if (adminTools)
+        AddAdminMenu(*frame_);
     wxIcon icon;
     icon.CopyFromBitmap(ProgramIconBitmap(32));
     frame_->SetIcon(icon);

@@ -8,6 +8,7 @@
 #include <wx/cursor.h>
 #include <wx/weakref.h>
 
+#include "study/shell/admin_menu.h"
 #include "study/shell/main_frame.h"
 
 class CHelperApp : public wxApp {
@@ -17,7 +18,12 @@ public:
     CHelperApp();
     ~CHelperApp() override;
 
-    bool OnInit() override { return InitInstance(); }
+    // wx fills argc and argv only for the program's own application object.
+    bool OnInit() override
+    {
+        adminTools = HasAdminSwitch(argc, argv);
+        return InitInstance();
+    }
     int OnExit() override { return ExitInstance(); }
 
     // Start-up; false ends the program (only a main frame that cannot be made does that).
@@ -34,6 +40,8 @@ public:
     CMainFrame* MainFrame() const { return frame_.get(); }
     // The rooms the frame makes; empty for the program's own (CRoomWnd with the dialog port).
     CMainFrame::RoomFactory roomFactory;
+    // Started with "--admin": the frame gains the administrator menu.
+    bool adminTools = false;
 
     void OnFileNewRoom();
     void OnAppAbout();

@@ -6,6 +6,7 @@
 #include "desktop/ui_port.h"
 #include "study/data/base/program_paths.h"
 #include "study/room/ui/import_board_dlg.h"
+#include "study/shell/admin_editors.h"
 #include "study/shell/board_props_dlg.h"
 #include "study/shell/file_dlg_ext.h"
 #include "study/shell/game_setup_dlg.h"
@@ -197,18 +198,33 @@ bool CRoomDialogPort::Settings(SettingsValues& values)
     return true;
 }
 
-// The administrator's editors come with their own dialogs.
-bool CRoomDialogPort::EditGameDescription(CGameInfo& /*info*/, int /*codePage*/)
+// The administrator's editors work on copies: Cancel leaves the room's record as it was.
+bool CRoomDialogPort::EditGameDescription(CGameInfo& info, int codePage)
 {
-    return false;
+    CpsSDS sheet(parent_, info, codePage);
+    if (sheet.ShowModal() != wxID_OK)
+        return false;
+    info.Assign(sheet.Info());
+    return true;
 }
 
-bool CRoomDialogPort::EditTags(CGameTagList& /*tags*/, int /*codePage*/)
+bool CRoomDialogPort::EditTags(CGameTagList& tags, int codePage)
 {
-    return false;
+    CTagDlg dlg(parent_, codePage);
+    dlg.tags.Assign(tags);
+    if (dlg.ShowModal() != wxID_OK)
+        return false;
+    tags.Assign(dlg.tags);
+    return true;
 }
 
-bool CRoomDialogPort::EditScene(CGameNode& /*node*/, int /*codePage*/)
+bool CRoomDialogPort::EditScene(CGameNode& node, int codePage)
 {
-    return false;
+    CGameNode copy;
+    copy.Assign(node);
+    CSceneInfoDlg dlg(parent_, &copy, codePage);
+    if (dlg.ShowModal() != wxID_OK)
+        return false;
+    node.Assign(copy);
+    return true;
 }

@@ -113,12 +113,17 @@ struct FakeView : IRoomView {
     void RedrawBoard() override { ++redraws; }
     void StartRoomTimer(int id, int periodMs) override { timers.emplace_back(id, periodMs); }
     void StopRoomTimer(int id) override { stopped.push_back(id); }
-    void PostGameOver() override { ++gameOvers; }
+    void PostGameOver(const std::wstring& reason) override
+    {
+        ++gameOvers;
+        gameOverReasons.push_back(reason);
+    }
 
     int redraws = 0;
     std::vector<std::pair<int, int>> timers;
     std::vector<int> stopped;
     int gameOvers = 0;
+    std::vector<std::wstring> gameOverReasons;
 };
 
 // A room with its own board state and fakes.

@@ -2,6 +2,7 @@
 
 #include <wx/dcclient.h>
 
+#include "study/data/app/helper_strings.h"
 #include "study/data/app/settings_files.h"
 
 namespace {
@@ -16,6 +17,14 @@ wxBEGIN_EVENT_TABLE(CRoomWnd, wxWindow)
     EVT_TIMER(wxID_ANY, CRoomWnd::OnTimer)
     EVT_MENU(ID_NEW_STUDY_GAME, CRoomWnd::OnNewStudyGame)
     EVT_UPDATE_UI(ID_NEW_STUDY_GAME, CRoomWnd::OnUpdateAlways)
+    EVT_MENU(ID_PLAY_GAME, CRoomWnd::OnPlayGame)
+    EVT_UPDATE_UI(ID_PLAY_GAME, CRoomWnd::OnUpdateAlways)
+    EVT_MENU(ID_COUNT_SCORE, CRoomWnd::OnCountScore)
+    EVT_UPDATE_UI(ID_COUNT_SCORE, CRoomWnd::OnUpdateAlways)
+    EVT_MENU(ID_EDIT_RULES, CRoomWnd::OnEditRules)
+    EVT_UPDATE_UI(ID_EDIT_RULES, CRoomWnd::OnUpdateAlways)
+    EVT_UPDATE_UI(ID_IMPORT_BOARD_PICTURE, CRoomWnd::OnUpdateImportBoardPicture)
+    EVT_COMMAND(kBoardCtrlId, EVT_BOARD_CLICK, CRoomWnd::OnBoardClickPlay)
 wxEND_EVENT_TABLE()
     // clang-format on
 
@@ -42,9 +51,14 @@ CRoomWnd::~CRoomWnd()
     core_.reset();
 }
 
-void CRoomWnd::PostGameOver()
+void CRoomWnd::PostGameOver(const std::wstring& reason)
 {
-    CallAfter([this] { core_->host.ShowMessageById(kIdsGameOver); });
+    CallAfter([this, reason] {
+        if (reason.empty())
+            core_->host.ShowMessageById(kIdsGameOver);
+        else
+            prompts_->ShowMessage(HelperStrings().Get(kIdsGameOver) + L"\r\n" + reason);
+    });
 }
 
 void CRoomWnd::RedrawBoard()
@@ -90,9 +104,11 @@ void CRoomWnd::OnEraseBackground(wxEraseEvent&) {}
 
 void CRoomWnd::OnTimer(wxTimerEvent& event)
 {
-    // Auto replay (timer 1) and the event drain (timer 2) are the navigation's and play's.
+    // Auto replay (timer 1) is the navigation's.
     if (event.GetId() == kTimedStepTimer)
         core_->OnTimedStep();
+    else if (event.GetId() == kEventDrainTimer)
+        core_->DrainEvents();
     event.Skip();
 }
 
@@ -112,4 +128,51 @@ void CRoomWnd::OnNewStudyGame(wxCommandEvent&)
 void CRoomWnd::OnUpdateAlways(wxUpdateUIEvent& event)
 {
     event.Enable(true);
+}
+
+void CRoomWnd::OnPlayGame(wxCommandEvent&)
+{
+    core_->StartPlay();
+}
+
+void CRoomWnd::OnCountScore(wxCommandEvent&)
+{
+    CountScoreByRule(*this);
+}
+
+void CRoomWnd::OnEditRules(wxCommandEvent&)
+{
+    core_->EditRules();
+}
+
+void CRoomWnd::OnUpdateImportBoardPicture(wxUpdateUIEvent& event)
+{
+    // An imported position would be one the game's controller does not have.
+    if (core_->roomMode == RoomModePlaying)
+        event.Enable(false);
+    else
+        event.Skip();
+}
+
+void CRoomWnd::OnBoardClickPlay(wxCommandEvent& event)
+{
+    if (core_->roomMode == RoomModePlaying)
+        core_->OnPlayClick(event.GetInt());
+    else
+        event.Skip();
+}
+
+bool CRoomWnd::CurrentCaptures(int& blackLost, int& whiteLost)
+{
+    const CGameNode* node = core_->GetCurrentNode();
+    if (node == nullptr)
+        return false;
+    blackLost = node->BlackLost;
+    whiteLost = node->WhiteLost;
+    return true;
+}
+
+const platform::StringTable& CRoomWnd::ScoreStrings()
+{
+    return HelperStrings();
 }

@@ -1,7 +1,7 @@
 // The Helper's room during a game: timer 2 draining the queued events into the record.
-// Target: DrainEvents with 1,000 queued moves, while an engine thread keeps queueing; the engine
-// thread never waits longer than 1 ms for the event lock ("max_lock_wait_us"), however long the
-// handling takes.
+// Target: DrainEvents with 1,000 queued events (moves, and a new game where a random game ended), while an engine
+// thread keeps queueing; the engine thread never waits longer than 1 ms for the event lock ("max_lock_wait_us"),
+// however long the handling takes.
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
@@ -15,8 +15,9 @@
 
 namespace {
 
-// 1,000 legal moves of a random game on 19 x 19 (captures included).
-std::vector<CMove> RandomGame()
+// 1,000 legal moves of random games on 19 x 19 (captures included); a pass (-1) where a game ended
+// because the side to move had no legal point, and a new game began.
+std::vector<CMove> RandomGames()
 {
     std::vector<CMove> moves;
     CBoard board(19, 19);
@@ -37,8 +38,12 @@ std::vector<CMove> RandomGame()
             moves.emplace_back(colour, p);
             played = true;
         }
-        if (!played)
-            break;
+        if (!played) {
+            moves.emplace_back(colour, -1);
+            board = CBoard(19, 19);
+            colour = 1;
+            continue;
+        }
         colour = colour == 1 ? 2 : 1;
     }
     return moves;
@@ -47,15 +52,19 @@ std::vector<CMove> RandomGame()
 void BM_DrainThousandMoves(benchmark::State& state)
 {
     room_test::TestRoom room;
-    const std::vector<CMove> moves = RandomGame();
+    const std::vector<CMove> moves = RandomGames();
     RuleSettings rules;
     rules.boardSize = 19;
     double maxWaitUs = 0;
     for (auto _ : state) {
         state.PauseTiming();
         room.core.StartPlayRecord(rules);
-        for (const CMove& move : moves)
-            room.core.QueueMove(move);
+        for (const CMove& move : moves) {
+            if (move.pos < 0)
+                room.core.QueueNewGame(rules);
+            else
+                room.core.QueueMove(move);
+        }
         std::atomic<bool> draining{true};
         double threadMax = 0;
         std::thread engine([&] {
@@ -77,7 +86,7 @@ void BM_DrainThousandMoves(benchmark::State& state)
         state.ResumeTiming();
     }
     state.counters["max_lock_wait_us"] = maxWaitUs;
-    state.counters["moves"] = static_cast<double>(moves.size());
+    state.counters["events"] = static_cast<double>(moves.size());
 }
 BENCHMARK(BM_DrainThousandMoves)->Unit(benchmark::kMillisecond)->Iterations(5);
 

@@ -305,6 +305,9 @@ TEST(RoomPlay, FourHandicapStonesMakeTheRootAndWhiteMovesFirst)
     room.core.StopGame();
 }
 
+class ScriptedPlayer;
+thread_local const ScriptedPlayer* tRunning = nullptr;
+
 // A player on a thread of its own, as an engine is: asked to move, it plays the next legal point.
 class ScriptedPlayer : public CGamePlayer {
 public:
@@ -321,14 +324,26 @@ public:
             ++stops;
         }
         wake_.notify_all();
-        if (thread_.joinable() && thread_.get_id() != std::this_thread::get_id())
+        // Its own thread (a pass ends the game there) is joined later; the room and the other
+        // player's pass may stop it at once, and one of them joins.
+        if (tRunning == this)
+            return;
+        std::lock_guard join(joinMutex_);
+        if (thread_.joinable())
             thread_.join();
     }
     void SetColour(int c) override
     {
         Stop();
+        std::lock_guard join(joinMutex_);
+        if (thread_.joinable())
+            thread_.join();
         colour = c;
-        stop_ = false;
+        {
+            std::lock_guard lock(mutex_);
+            stop_ = false;
+            asked_ = false;
+        }
         thread_ = std::thread([this] { Loop(); });
     }
     void RequestMove() override
@@ -341,11 +356,12 @@ public:
     }
     std::atomic<int> played{0};
     std::atomic<int> limit{1000000};
-    int stops = 0;
+    std::atomic<int> stops{0};
 
 private:
     void Loop()
     {
+        tRunning = this;
         for (;;) {
             {
                 std::unique_lock lock(mutex_);
@@ -377,6 +393,7 @@ private:
     CPlayController& controller_;
     std::mt19937 random_;
     std::mutex mutex_;
+    std::mutex joinMutex_;
     std::condition_variable wake_;
     bool asked_ = false;
     bool stop_ = false;

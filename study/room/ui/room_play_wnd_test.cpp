@@ -1,11 +1,13 @@
 #include <functional>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include <gtest/gtest.h>
 #include <wx/frame.h>
 
 #include "study/data/app/helper_strings.h"
+#include "study/data/app/message_by_id.h"
 #include "study/room/room_test_fakes.h"
 #include "study/room/ui/room_wnd.h"
 
@@ -129,14 +131,26 @@ TEST_F(RoomPlayWindow, ScoreCountsOnlyUnderKnownRules)
     room->Core().StopGame();
 }
 
+struct RecordingPort : IStudyMessagePort {
+    void ShowMessageBox(const std::wstring& text, const std::wstring& caption) override
+    {
+        boxes.emplace_back(text, caption);
+    }
+    std::vector<std::pair<std::wstring, std::wstring>> boxes;
+};
+
 TEST_F(RoomPlayWindow, AnEngineFailureNamesItsReasonInTheGameOverBox)
 {
+    RecordingPort port;
+    SetStudyMessagePort(&port);
     static_cast<IRoomView&>(room->Core().view).PostGameOver(L"Unable to start /x/gnugo");
+    EXPECT_TRUE(port.boxes.empty()) << "shown once the current event is done";
     Settle();
+    SetStudyMessagePort(nullptr);
     EXPECT_TRUE(host.messages.empty());
-    ASSERT_EQ(prompts.boxes.size(), 1u);
-    EXPECT_NE(prompts.boxes.front().find(HelperStrings().Get(61282)), std::wstring::npos);
-    EXPECT_NE(prompts.boxes.front().find(L"Unable to start /x/gnugo"), std::wstring::npos);
+    ASSERT_EQ(port.boxes.size(), 1u);
+    EXPECT_EQ(port.boxes.front().first, HelperStrings().Get(61282) + L"\nUnable to start /x/gnugo");
+    EXPECT_EQ(port.boxes.front().second, HelperStrings().Get(57344));
 }
 
 } // namespace

@@ -3,10 +3,12 @@
 #include <wx/dcclient.h>
 
 #include "study/data/app/helper_strings.h"
+#include "study/data/app/message_by_id.h"
 #include "study/data/app/settings_files.h"
 
 namespace {
 constexpr std::uint32_t kIdsGameOver = 61282;
+constexpr std::uint32_t kIdsAppTitle = 57344;
 } // namespace
 
 // clang-format off
@@ -56,8 +58,8 @@ void CRoomWnd::PostGameOver(const std::wstring& reason)
     CallAfter([this, reason] {
         if (reason.empty())
             core_->host.ShowMessageById(kIdsGameOver);
-        else
-            prompts_->ShowMessage(HelperStrings().Get(kIdsGameOver) + L"\r\n" + reason);
+        else if (IStudyMessagePort* port = GetStudyMessagePort())
+            port->ShowMessageBox(HelperStrings().Get(kIdsGameOver) + L"\n" + reason, HelperStrings().Get(kIdsAppTitle));
     });
 }
 

@@ -32,10 +32,9 @@ public:
     // of its own): the tree pane and the panes show this room.
     void OnChildActivate() { core_->OnChildActivate(); }
     // Message 3011: "游戏结束" in a message box once the current event has been handled.
-    // With an engine's failure, the box says why.
+    // With an engine's failure, the box (on the same message port as the host's) says why.
     void PostGameOver(const std::wstring& reason) override;
-    // The boxes the room shows with texts of its own (the score, a failed engine); the UI port's
-    // unless a test sets others.
+    // The score command's box; the UI port's unless a test sets another.
     void SetPrompts(IRoomPrompts& prompts) { prompts_ = &prompts; }
 
 private:

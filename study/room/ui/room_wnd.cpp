@@ -8,7 +8,6 @@
 
 namespace {
 constexpr std::uint32_t kIdsGameOver = 61282;
-constexpr std::uint32_t kIdsAppTitle = 57344;
 } // namespace
 
 // clang-format off

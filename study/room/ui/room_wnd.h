@@ -10,6 +10,7 @@
 
 #include "study/room/room_core.h"
 #include "study/room/ui/board_ctrl.h"
+#include "study/room/ui/room_file_commands.h"
 #include "study/room/ui/room_prompts.h"
 #include "study/room/ui/score_display.h"
 
@@ -41,6 +42,8 @@ private:
     void RedrawBoard() override;
     void StartRoomTimer(int id, int periodMs) override;
     void StopRoomTimer(int id) override;
+    // Defined with the file commands (room_file_commands.cpp).
+    void WaitUntil(const std::function<bool()>& finished) override;
     wxTimer* TimerOf(int id);
 
     void OnSize(wxSizeEvent& event);
@@ -68,6 +71,7 @@ private:
 
     CBoardCtrl* board_ = nullptr;
     std::unique_ptr<CRoomCore> core_;
+    std::unique_ptr<CRoomFileCommands> fileCommands_;
     wxTimer replayTimer_;
     wxTimer drainTimer_;
     wxTimer stepTimer_;

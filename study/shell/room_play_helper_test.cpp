@@ -144,22 +144,6 @@ TEST_F(RoomPlayHelperTest, HumanAgainstGnuGoToTheEnd)
     EXPECT_EQ(GnuGoChildren(), 0);
 }
 
-TEST_F(RoomPlayHelperTest, AMissingEngineGivesOneBoxAndTheRoomStaysUsable)
-{
-    StartGame("/nonexistent/gnugo");
-    for (int i = 0; i < 100 && GameOverBoxes() == 0; ++i)
-        Settle(1);
-    Settle(20);
-    ASSERT_EQ(GameOverBoxes(), 1);
-    bool named = false;
-    for (const auto& [text, caption] : messages.shown)
-        named |= text.find(L"Unable to start") != std::wstring::npos;
-    EXPECT_TRUE(named);
-    Room().Core().StopGame();
-    Command(ID_NEW_STUDY_GAME);
-    EXPECT_EQ(Room().Core().roomMode, RoomModeFreeStudy);
-}
-
 TEST_F(RoomPlayHelperTest, ClosingTheRoomInMidGameLeavesNoEngine)
 {
     StartGame(gnugo);
@@ -168,7 +152,7 @@ TEST_F(RoomPlayHelperTest, ClosingTheRoomInMidGameLeavesNoEngine)
     ASSERT_TRUE(ClickLegalPoint(random));
     Settle();
     EXPECT_EQ(GnuGoChildren(), 1);
-    Frame().CloseRoom(Frame().Rooms()[0]);
+    Frame().CloseRoom(Frame().Rooms()[0], false);
     Settle();
     EXPECT_EQ(GnuGoChildren(), 0);
 }

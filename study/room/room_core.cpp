@@ -553,4 +553,10 @@ void CRoomCore::OnTimedStep()
     timedStepNode = -1;
     if (nodeId >= 0)
         GotoNode(nodeId);
+    // The answer walk goes on along first children, one step a timer.
+    const CGameNode* node = nodeId >= 0 && answerReplay ? record.Nodes.Find(nodeId) : nullptr;
+    if (node && !node->Children.empty())
+        ScheduleGotoNode(node->Children.front(), AutoReplayPeriod());
+    else
+        answerReplay = 0;
 }

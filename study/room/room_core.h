@@ -156,6 +156,69 @@ public:
     void OnTimedStep();
     bool HasTimedStep() const { return timedStepNode >= 0; }
 
+    // Navigation, undo, try mode, auto replay and training (room_navigation.cpp). Each command
+    // returns whether it acted; it does nothing while its query says no.
+    bool CanGoFirstMove() const { return true; }
+    bool CanGoNextMove() const;
+    bool CanGoForwardFive() const { return CanGoNextMove(); }
+    bool CanGoPrevMove() const;
+    bool CanGoBackFive() const { return CanGoPrevMove(); }
+    bool HasPrevComment() const;
+    bool HasNextComment() const;
+    bool CanGoToMove() const;
+    bool CanUndoMove() const;
+    bool CanUndoToCurrent() const;
+    bool CanStartTry() const;
+    bool CanRestartTry() const;
+    bool IsTrying() const { return trying != 0; }
+    bool IsAutoReplaying() const { return autoReplay != 0; }
+    bool CanAutoReplay() const { return roomMode != RoomModePlaying; }
+    bool GoFirstMove();
+    bool GoLastMove();
+    bool GoNextMove();
+    bool GoForwardFive();
+    bool GoNextComment();
+    bool GoPrevMove();
+    bool GoBackFive();
+    bool GoPrevComment();
+    // Command 32926: asks for N through dialog 197.
+    bool GoToMoveAsked();
+    bool GoToMove(int moveNumber);
+    int FindMoveNodeByCount(int moveNumber) const;
+    bool UndoMove();
+    bool UndoToCurrent();
+    // `synchronousSound`: the try begins because a move was played on a node with continuations.
+    bool StartTry(bool synchronousSound = false);
+    bool EndTry();
+    bool RestartTry();
+    bool ToggleAutoReplay();
+    bool StopAutoReplay();
+    void OnAutoReplayTimer();
+    // Command 32936; false when cancelled or refused.
+    bool ChooseTrainingSet();
+    void OnTrainingClick(int point);
+    bool TrainingBack();
+    bool TrainingAnswer();
+    bool TrainingRestart();
+    // Drops the training answer or answer walk still to come.
+    void CancelTimedSteps();
+
+    // Editing (room_editing.cpp).
+    void SetEditMode(int mode);
+    void ToggleSelectionMode();
+    void OnBoardClick(int point);
+    bool PlayAt(int point);
+    bool AddMove(const CMove& move);
+    bool ToggleStone(int colour, int point);
+    void SetSideToMove(int colour);
+    bool ImportBoardPicture();
+    void OnSelectRect();
+    void StoreMaskInNode();
+    void StoreMarksInNode();
+    void ClearAllMarks();
+    void SetWholeMask(int value);
+    void InvertMask();
+
     CBoardCtrlState& board;
     IRoomHost& host;
     IRoomDialogs& dialogs;
@@ -203,6 +266,10 @@ private:
     bool AddPlayedMove(const CMove& move);
     // Why the engines of the game failed, one line each; empty when none did.
     std::wstring EngineFailures() const;
+    // Sets the modified flag unless the change went to a trial node.
+    void MarkRecordChanged();
+    // Adds a node as the current node's child (or as a root without one); the table's node.
+    CGameNode* AddChildNode(std::unique_ptr<CGameNode> node);
 
     void SelectTreeNode(int nodeId);
     void OrientToPattern();

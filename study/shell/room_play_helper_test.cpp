@@ -99,7 +99,7 @@ struct RoomPlayHelperTest : helper_test::HelperAppTest {
         std::shuffle(points.begin(), points.end(), random);
         for (int p : points) {
             const std::size_t before = MainLineMoves(core.controller.GetRecord().Nodes).size();
-            wxCommandEvent click(EVT_BOARD_CLICK, kBoardCtrlId);
+            wxCommandEvent click(EVT_BOARD_CLICK, WM_BOARD_CLICK);
             click.SetInt(p);
             Room().GetEventHandler()->ProcessEvent(click);
             if (MainLineMoves(core.controller.GetRecord().Nodes).size() > before)

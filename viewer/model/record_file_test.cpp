@@ -237,7 +237,7 @@ TEST(RecordFile, LoadRefusesWhatIsNoRegularFile)
     TempFolder folder;
     const std::string fifo = (folder / "game.sgf").string();
     ASSERT_TRUE(test_support::MakeFifo(fifo));
-    for (const std::string path : {fifo, std::string("/dev/zero"), std::string("/dev/null")}) {
+    for (const std::string& path : {fifo, std::string("/dev/zero"), std::string("/dev/null")}) {
         GameTree tree;
         bool loaded = true;
         EXPECT_TRUE(test_support::ReturnsWithoutAWriter(fifo, [&] { loaded = tree.LoadFile(WidePath(path), false); }))

@@ -221,7 +221,7 @@ TEST_F(LibraryToolsTest, APatchReadsBackWithItsRowsAndPlayers)
     for (std::size_t i = 0; i < 2; ++i) {
         PlayerRecord player;
         ASSERT_TRUE(session.Library().ReadPlayerRow(i == 0 ? 2 : 4, player));
-        EXPECT_EQ(patch.Players[i].ID, player.ID);
+        EXPECT_EQ(std::int32_t{patch.Players[i].ID}, std::int32_t{player.ID}); // copies: the field is packed
         EXPECT_STREQ(patch.Players[i].Name, player.Name);
     }
     // A list that is not there builds nothing.

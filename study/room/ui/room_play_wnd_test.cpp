@@ -67,7 +67,7 @@ struct RoomPlayWindow : testing::Test {
     }
     void Click(int point)
     {
-        wxCommandEvent click(EVT_BOARD_CLICK, kBoardCtrlId);
+        wxCommandEvent click(EVT_BOARD_CLICK, WM_BOARD_CLICK);
         click.SetInt(point);
         room->GetEventHandler()->ProcessEvent(click);
     }
@@ -88,11 +88,11 @@ struct RoomPlayWindow : testing::Test {
 
 TEST_F(RoomPlayWindow, ClicksReachTheGameAndTimerTwoShowsThem)
 {
-    EXPECT_TRUE(Enabled(ID_IMPORT_BOARD_PICTURE));
+    EXPECT_TRUE(Enabled(32814));
     Command(ID_PLAY_GAME);
     CRoomCore& core = room->Core();
     ASSERT_EQ(core.roomMode, RoomModePlaying);
-    EXPECT_FALSE(Enabled(ID_IMPORT_BOARD_PICTURE)) << "no imported position during a game";
+    EXPECT_FALSE(Enabled(32814)) << "no imported position during a game";
     ASSERT_TRUE(SettleUntil([&] { return core.GetCurrentNode() != nullptr; }));
 
     Click(40);

@@ -5,6 +5,7 @@
 #include "study/data/app/helper_strings.h"
 #include "study/data/app/message_by_id.h"
 #include "study/data/app/settings_files.h"
+#include "study/room/room_nav_commands.h"
 
 namespace {
 constexpr std::uint32_t kIdsGameOver = 61282;
@@ -17,6 +18,8 @@ wxBEGIN_EVENT_TABLE(CRoomWnd, wxWindow)
     EVT_ERASE_BACKGROUND(CRoomWnd::OnEraseBackground)
     EVT_TIMER(wxID_ANY, CRoomWnd::OnTimer)
     EVT_MENU(ID_NEW_STUDY_GAME, CRoomWnd::OnNewStudyGame)
+    EVT_COMMAND(WM_BOARD_CLICK, EVT_BOARD_CLICK, CRoomWnd::OnBoardClick)
+    EVT_COMMAND(WM_BOARD_SELECTRECT, EVT_BOARD_SELECTRECT, CRoomWnd::OnBoardSelectRect)
     EVT_UPDATE_UI(ID_NEW_STUDY_GAME, CRoomWnd::OnUpdateAlways)
     EVT_MENU(ID_PLAY_GAME, CRoomWnd::OnPlayGame)
     EVT_UPDATE_UI(ID_PLAY_GAME, CRoomWnd::OnUpdateAlways)
@@ -24,8 +27,6 @@ wxBEGIN_EVENT_TABLE(CRoomWnd, wxWindow)
     EVT_UPDATE_UI(ID_COUNT_SCORE, CRoomWnd::OnUpdateAlways)
     EVT_MENU(ID_EDIT_RULES, CRoomWnd::OnEditRules)
     EVT_UPDATE_UI(ID_EDIT_RULES, CRoomWnd::OnUpdateAlways)
-    EVT_UPDATE_UI(ID_IMPORT_BOARD_PICTURE, CRoomWnd::OnUpdateImportBoardPicture)
-    EVT_COMMAND(kBoardCtrlId, EVT_BOARD_CLICK, CRoomWnd::OnBoardClickPlay)
 wxEND_EVENT_TABLE()
     // clang-format on
 
@@ -41,6 +42,10 @@ wxEND_EVENT_TABLE()
     board_->Bind(wxEVT_SET_CURSOR, &CRoomWnd::OnBoardSetCursor, this);
     core_ = std::make_unique<CRoomCore>(board_->state, host, dialogs, static_cast<IRoomView&>(*this));
     core_->Create();
+    for (const int command : NavEditCommandIds()) {
+        Bind(wxEVT_MENU, &CRoomWnd::OnNavEditCommand, this, command);
+        Bind(wxEVT_UPDATE_UI, &CRoomWnd::OnUpdateNavEdit, this, command);
+    }
     fileCommands_ = std::make_unique<CRoomFileCommands>(*this, *core_);
 }
 
@@ -107,9 +112,10 @@ void CRoomWnd::OnEraseBackground(wxEraseEvent&) {}
 
 void CRoomWnd::OnTimer(wxTimerEvent& event)
 {
-    // Auto replay (timer 1) is the navigation's.
     if (event.GetId() == kTimedStepTimer)
         core_->OnTimedStep();
+    else if (event.GetId() == kAutoReplayTimer)
+        core_->OnAutoReplayTimer();
     else if (event.GetId() == kEventDrainTimer)
         core_->DrainEvents();
     event.Skip();
@@ -148,23 +154,6 @@ void CRoomWnd::OnEditRules(wxCommandEvent&)
     core_->EditRules();
 }
 
-void CRoomWnd::OnUpdateImportBoardPicture(wxUpdateUIEvent& event)
-{
-    // An imported position would be one the game's controller does not have.
-    if (core_->roomMode == RoomModePlaying)
-        event.Enable(false);
-    else
-        event.Skip();
-}
-
-void CRoomWnd::OnBoardClickPlay(wxCommandEvent& event)
-{
-    if (core_->roomMode == RoomModePlaying)
-        core_->OnPlayClick(event.GetInt());
-    else
-        event.Skip();
-}
-
 bool CRoomWnd::CurrentCaptures(int& blackLost, int& whiteLost)
 {
     const CGameNode* node = core_->GetCurrentNode();
@@ -178,4 +167,32 @@ bool CRoomWnd::CurrentCaptures(int& blackLost, int& whiteLost)
 const platform::StringTable& CRoomWnd::ScoreStrings()
 {
     return HelperStrings();
+}
+
+void CRoomWnd::OnNavEditCommand(wxCommandEvent& event)
+{
+    if (!RunNavEditCommand(*core_, event.GetId()))
+        event.Skip();
+}
+
+void CRoomWnd::OnUpdateNavEdit(wxUpdateUIEvent& event)
+{
+    RoomCommandUi ui;
+    if (!NavEditCommandUi(*core_, event.GetId(), ui)) {
+        event.Skip();
+        return;
+    }
+    event.Enable(ui.enabled);
+    if (event.IsCheckable())
+        event.Check(ui.checked);
+}
+
+void CRoomWnd::OnBoardClick(wxCommandEvent& event)
+{
+    core_->OnBoardClick(event.GetInt());
+}
+
+void CRoomWnd::OnBoardSelectRect(wxCommandEvent&)
+{
+    core_->OnSelectRect();
 }

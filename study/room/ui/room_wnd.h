@@ -16,7 +16,6 @@
 
 inline constexpr int kBoardCtrlId = 100;
 inline constexpr int ID_NEW_STUDY_GAME = 32815;
-inline constexpr int ID_IMPORT_BOARD_PICTURE = 32814;
 inline constexpr int ID_PLAY_GAME = 32816;
 inline constexpr int ID_COUNT_SCORE = 32818;
 inline constexpr int ID_EDIT_RULES = 32819;
@@ -52,14 +51,16 @@ private:
     void OnTimer(wxTimerEvent& event);
     void OnBoardSetCursor(wxSetCursorEvent& event);
     void OnNewStudyGame(wxCommandEvent& event);
+    void OnNavEditCommand(wxCommandEvent& event);
+    void OnUpdateNavEdit(wxUpdateUIEvent& event);
+    void OnBoardClick(wxCommandEvent& event);
+    void OnBoardSelectRect(wxCommandEvent& event);
     void OnUpdateAlways(wxUpdateUIEvent& event);
 
     // Play (32816), the score (32818), the rules (32819) and the drain on timer 2.
     void OnPlayGame(wxCommandEvent& event);
     void OnCountScore(wxCommandEvent& event);
     void OnEditRules(wxCommandEvent& event);
-    void OnUpdateImportBoardPicture(wxUpdateUIEvent& event);
-    void OnBoardClickPlay(wxCommandEvent& event);
     CBoardCtrl& ScoreBoard() override { return *board_; }
     CPlayController& ScoreController() override { return core_->controller; }
     bool CurrentCaptures(int& blackLost, int& whiteLost) override;

@@ -91,10 +91,10 @@ void CRoomCore::Destroy()
 {
     host.DetachRoomTree();
     treeSink = nullptr;
-    if (roomMode == RoomModePlaying) {
-        StopGame();
+    // Whatever the mode, no player thread may outlive the queue and the books it writes to.
+    StopGame();
+    if (roomMode == RoomModePlaying)
         controller.ClearPlayers();
-    }
     if (HasTimedStep()) {
         timedStepNode = -1;
         view.StopRoomTimer(kTimedStepTimer);

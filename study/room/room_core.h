@@ -20,6 +20,7 @@
 #include "study/room/play_controller.h"
 #include "study/room/room_dialogs.h"
 #include "study/room/room_host.h"
+#include "study/room/room_play.h"
 #include "study/room/room_types.h"
 
 // What the room asks of its own window.
@@ -30,8 +31,9 @@ public:
     virtual void RedrawBoard() = 0;
     virtual void StartRoomTimer(int id, int periodMs) = 0;
     virtual void StopRoomTimer(int id) = 0;
-    // Shows "游戏结束" once the current event has been handled (message 3011).
-    virtual void PostGameOver() = 0;
+    // Shows "游戏结束" once the current event has been handled (message 3011), with why the game
+    // ended when an engine failed (empty otherwise).
+    virtual void PostGameOver(const std::wstring& reason) = 0;
     // Waits for work on another thread (a download) until `finished` says so. The window keeps
     // repainting meanwhile and takes no input; by default the caller's thread just sleeps.
     virtual void WaitUntil(const std::function<bool()>& finished);
@@ -62,6 +64,24 @@ public:
     void NewStudyGame();
     // Stops the played game's players, drops queued events and the drain timer.
     void StopGame();
+
+    // Play (room_play.cpp). Command 32816: the setup dialog, then a new game under the controller.
+    void StartPlay();
+    // A board click in room mode 0: played through the controller when a human is to move; false
+    // when the click was not played.
+    bool OnPlayClick(int point);
+    // Timer 2: the queued events, mirrored into the record in queue order.
+    void DrainEvents();
+    void StartPlayRecord(const RuleSettings& rules);
+    int AddSetupNode(const CBoard& position, int side);
+    // Command 32819: the rules dialog; with its "save as default" box, custom/rule.ini is written.
+    void EditRules();
+    // Called from any thread; each holds the event lock only while appending.
+    void QueueNewGame(const RuleSettings& rules);
+    void QueueStop();
+    void QueueMove(const CMove& move);
+    void QueueSetPosition(const CBoard& position, int side);
+    void QueueMoveRequest(int colour);
 
     // The room's part of its frame's title.
     std::wstring GetTitleText() const;
@@ -233,8 +253,19 @@ public:
     int tryStart = -1;
     int firstTrialNode = -1;
     int editMode = EditAlternateMoves;
+    CRoomObserver observer{this};
+    CHumanPlayer blackHuman{this};
+    CHumanPlayer whiteHuman{this};
+    // The engines' opening books, alive while their engine plays; null for an engine without one.
+    std::unique_ptr<IOpeningBook> blackBook;
+    std::unique_ptr<IOpeningBook> whiteBook;
 
 private:
+    void Queue(std::unique_ptr<CRoomEvent> event);
+    void HandleEvent(const CRoomEvent& event);
+    bool AddPlayedMove(const CMove& move);
+    // Why the engines of the game failed, one line each; empty when none did.
+    std::wstring EngineFailures() const;
     // Sets the modified flag unless the change went to a trial node.
     void MarkRecordChanged();
     // Adds a node as the current node's child (or as a root without one); the table's node.

@@ -60,9 +60,11 @@ void CRoomCore::OnBoardClick(int point)
 {
     switch (editMode) {
     case EditAlternateMoves:
-        // A played game takes its clicks through its own queue.
-        if (roomMode == RoomModePlaying)
+        // A played game takes its clicks through its controller.
+        if (roomMode == RoomModePlaying) {
+            OnPlayClick(point);
             return;
+        }
         if (IsTrainingRecord() && !trying)
             OnTrainingClick(point);
         else

@@ -241,7 +241,8 @@ bool NavEditCommandUi(const CRoomCore& room, int id, RoomCommandUi& ui)
         ui.checked = room.GetSideToMove() == side;
         break;
     }
-    case ID_IMPORT_PICTURE: ui.enabled = !room.IsTrying(); break;
+    // An imported position would be one a played game's controller does not have.
+    case ID_IMPORT_PICTURE: ui.enabled = notPlaying && !room.IsTrying(); break;
     default: return false;
     }
     return true;

@@ -136,7 +136,11 @@ struct FakeView : IRoomView {
     void RedrawBoard() override { ++redraws; }
     void StartRoomTimer(int id, int periodMs) override { timers.emplace_back(id, periodMs); }
     void StopRoomTimer(int id) override { stopped.push_back(id); }
-    void PostGameOver() override { ++gameOvers; }
+    void PostGameOver(const std::wstring& reason) override
+    {
+        ++gameOvers;
+        gameOverReasons.push_back(reason);
+    }
     void WaitUntil(const std::function<bool()>& finished) override
     {
         // Counts the turns the interface thread gets while it waits.
@@ -150,6 +154,7 @@ struct FakeView : IRoomView {
     std::vector<std::pair<int, int>> timers;
     std::vector<int> stopped;
     int gameOvers = 0;
+    std::vector<std::wstring> gameOverReasons;
     int waitTurns = 0;
 };
 

@@ -2,6 +2,8 @@
 
 #include <wx/dcclient.h>
 
+#include "study/data/app/helper_strings.h"
+#include "study/data/app/message_by_id.h"
 #include "study/data/app/settings_files.h"
 #include "study/room/room_nav_commands.h"
 
@@ -19,6 +21,12 @@ wxBEGIN_EVENT_TABLE(CRoomWnd, wxWindow)
     EVT_COMMAND(WM_BOARD_CLICK, EVT_BOARD_CLICK, CRoomWnd::OnBoardClick)
     EVT_COMMAND(WM_BOARD_SELECTRECT, EVT_BOARD_SELECTRECT, CRoomWnd::OnBoardSelectRect)
     EVT_UPDATE_UI(ID_NEW_STUDY_GAME, CRoomWnd::OnUpdateAlways)
+    EVT_MENU(ID_PLAY_GAME, CRoomWnd::OnPlayGame)
+    EVT_UPDATE_UI(ID_PLAY_GAME, CRoomWnd::OnUpdateAlways)
+    EVT_MENU(ID_COUNT_SCORE, CRoomWnd::OnCountScore)
+    EVT_UPDATE_UI(ID_COUNT_SCORE, CRoomWnd::OnUpdateAlways)
+    EVT_MENU(ID_EDIT_RULES, CRoomWnd::OnEditRules)
+    EVT_UPDATE_UI(ID_EDIT_RULES, CRoomWnd::OnUpdateAlways)
 wxEND_EVENT_TABLE()
     // clang-format on
 
@@ -51,9 +59,14 @@ CRoomWnd::~CRoomWnd()
     core_.reset();
 }
 
-void CRoomWnd::PostGameOver()
+void CRoomWnd::PostGameOver(const std::wstring& reason)
 {
-    CallAfter([this] { core_->host.ShowMessageById(kIdsGameOver); });
+    CallAfter([this, reason] {
+        if (reason.empty())
+            core_->host.ShowMessageById(kIdsGameOver);
+        else if (IStudyMessagePort* port = GetStudyMessagePort())
+            port->ShowMessageBox(HelperStrings().Get(kIdsGameOver) + L"\n" + reason, HelperStrings().Get(kIdsAppTitle));
+    });
 }
 
 void CRoomWnd::RedrawBoard()
@@ -99,11 +112,12 @@ void CRoomWnd::OnEraseBackground(wxEraseEvent&) {}
 
 void CRoomWnd::OnTimer(wxTimerEvent& event)
 {
-    // The event drain (timer 2) is play's.
     if (event.GetId() == kTimedStepTimer)
         core_->OnTimedStep();
     else if (event.GetId() == kAutoReplayTimer)
         core_->OnAutoReplayTimer();
+    else if (event.GetId() == kEventDrainTimer)
+        core_->DrainEvents();
     event.Skip();
 }
 
@@ -123,6 +137,36 @@ void CRoomWnd::OnNewStudyGame(wxCommandEvent&)
 void CRoomWnd::OnUpdateAlways(wxUpdateUIEvent& event)
 {
     event.Enable(true);
+}
+
+void CRoomWnd::OnPlayGame(wxCommandEvent&)
+{
+    core_->StartPlay();
+}
+
+void CRoomWnd::OnCountScore(wxCommandEvent&)
+{
+    CountScoreByRule(*this);
+}
+
+void CRoomWnd::OnEditRules(wxCommandEvent&)
+{
+    core_->EditRules();
+}
+
+bool CRoomWnd::CurrentCaptures(int& blackLost, int& whiteLost)
+{
+    const CGameNode* node = core_->GetCurrentNode();
+    if (node == nullptr)
+        return false;
+    blackLost = node->BlackLost;
+    whiteLost = node->WhiteLost;
+    return true;
+}
+
+const platform::StringTable& CRoomWnd::ScoreStrings()
+{
+    return HelperStrings();
 }
 
 void CRoomWnd::OnNavEditCommand(wxCommandEvent& event)

@@ -131,7 +131,7 @@ TEST_F(RoomCommands, EnabledAndCheckedByRoomModeAndTrying)
         {32833, {1, 1, 1, 1, 1, 1, 1, 1}},
         {33010, {0, 1, 1, 1, 0, 0, 0, 0}, {1, 1, 1, 1, 1, 1, 1, 1}},
         {33011, {0, 1, 1, 1, 0, 0, 0, 0}},
-        {32814, {1, 1, 1, 1, 0, 0, 0, 0}},
+        {32814, {0, 1, 1, 1, 0, 0, 0, 0}},
     };
     const int modes[] = {RoomModePlaying, RoomModeLibraryList, RoomModeFreeStudy, RoomModeTraining};
     for (int state = 0; state < 8; ++state) {

@@ -241,7 +241,7 @@ TEST_F(RoomWindow, TimedStepRunsOnTheWindowsTimer)
 
 TEST_F(RoomWindow, GameOverIsShownOnceTheCurrentEventIsDone)
 {
-    room->PostGameOver();
+    room->PostGameOver(std::wstring());
     EXPECT_TRUE(host.messages.empty());
     Settle();
     EXPECT_EQ(host.messages, std::vector<std::uint32_t>{61282});

@@ -2,6 +2,7 @@
 // For tests: a host, a dialog port and a view that record what the room asks of them and answer
 // as told. Each room gets its own host; `activeRoom` is shared by the hosts of one test so that
 // exactly one room is active.
+#include <functional>
 #include <memory>
 #include <string>
 #include <utility>
@@ -56,6 +57,13 @@ struct FakeHost : IRoomHost {
     }
     void ShowPatternStatDialog() override { ++patternDialogs; }
     void ShowMarkerInfoDialog() override { ++markerDialogs; }
+    bool GetPatternStatResult(CMoveCandidateList& result) override
+    {
+        if (!patternResult)
+            return false;
+        result.CopyFrom(*patternResult);
+        return true;
+    }
 
     // Null: this host's room is always active.
     FakeHost* const* active = nullptr;
@@ -76,6 +84,7 @@ struct FakeHost : IRoomHost {
     std::vector<int> cursors;
     int patternDialogs = 0;
     int markerDialogs = 0;
+    const CMoveCandidateList* patternResult = nullptr; // null: the frame has no such dialog
 };
 
 // Every dialog is cancelled unless a test says otherwise.
@@ -99,14 +108,20 @@ struct FakeDialogs : IRoomDialogs {
     bool ImportBoardPicture(CBoard&, int&) override { return false; }
     bool GameSetup(GameSetupValues&) override { return false; }
     bool Rules(RulesValues&) override { return false; }
-    bool BoardProperties(BoardPropsValues&, const BoardPropsApply&) override { return false; }
-    bool Settings(SettingsValues&) override { return false; }
+    bool BoardProperties(BoardPropsValues& values, const BoardPropsApply& apply) override
+    {
+        return onBoardProperties ? onBoardProperties(values, apply) : false;
+    }
+    bool Settings(SettingsValues& values) override { return onSettings ? onSettings(values) : false; }
     bool EditGameDescription(CGameInfo&, int) override { return false; }
     bool EditTags(CGameTagList&, int) override { return false; }
     bool EditScene(CGameNode&, int) override { return false; }
 
     std::string savePath; // empty: the save dialog is cancelled
     int saveDialogs = 0;
+    // Unset: cancelled.
+    std::function<bool(BoardPropsValues&, const BoardPropsApply&)> onBoardProperties;
+    std::function<bool(SettingsValues&)> onSettings;
 };
 
 struct FakeView : IRoomView {

@@ -5,6 +5,7 @@
 // dialog port.
 #include <memory>
 
+#include <wx/menu.h>
 #include <wx/timer.h>
 #include <wx/window.h>
 
@@ -13,6 +14,12 @@
 
 inline constexpr int kBoardCtrlId = 100;
 inline constexpr int ID_NEW_STUDY_GAME = 32815;
+
+// Message 3004: the pattern-statistics dialog's worker has a result (queued to the room).
+wxDECLARE_EVENT(EVT_ROOM_STATSREADY, wxCommandEvent);
+// The room's two pop-up menus: the move numbers and what is shown for a node.
+inline constexpr int kMoveNumberMenu = 178;
+inline constexpr int kBoardPopupMenu = 179;
 
 class CRoomWnd : public wxWindow, private IRoomView {
 public:
@@ -28,6 +35,17 @@ public:
     // Message 3011: "游戏结束" in a message box once the current event has been handled.
     void PostGameOver() override;
 
+    // Menu 178 below the toolbar button whose bottom-left corner is given in screen coordinates,
+    // owned by the main frame.
+    void ShowMoveNumberMenu(const wxPoint& screenPoint);
+    // Menu 179 at a screen point, owned by `owner` (the main frame for the board's message, the
+    // room for its own press).
+    void OnBoardRightClick(wxWindow& owner, const wxPoint& screenPoint);
+
+protected:
+    // Shows a pop-up menu at a point in the owner's client coordinates.
+    virtual void TrackPopupMenu(wxWindow& owner, wxMenu& menu, const wxPoint& clientPoint);
+
 private:
     void RedrawBoard() override;
     void StartRoomTimer(int id, int periodMs) override;
@@ -41,6 +59,24 @@ private:
     void OnBoardSetCursor(wxSetCursorEvent& event);
     void OnNewStudyGame(wxCommandEvent& event);
     void OnUpdateAlways(wxUpdateUIEvent& event);
+    void OnUpdateNever(wxUpdateUIEvent& event);
+
+    // Analysis and display options (room_wnd_display.cpp).
+    void OnStatsReady(wxCommandEvent& event);
+    void OnSearchPattern(wxCommandEvent& event);
+    void OnInfoFlag(wxCommandEvent& event);
+    void OnUpdateInfoFlag(wxUpdateUIEvent& event);
+    void OnMoveNumbers(wxCommandEvent& event);
+    void OnUpdateMoveNumbers(wxUpdateUIEvent& event);
+    void OnNextMoveNumbers(wxCommandEvent& event);
+    void OnOrientation(wxCommandEvent& event);
+    void OnUpdateOrientation(wxUpdateUIEvent& event);
+    void OnBoardProperties(wxCommandEvent& event);
+    void OnSystemSettings(wxCommandEvent& event);
+    void OnBoardRClick(wxCommandEvent& event);
+    void OnRightDown(wxMouseEvent& event);
+    // The board takes the dialog's values: pictures again when the style or brightness changed.
+    void PreviewBoardProps(const BoardPropsValues& values);
 
     CBoardCtrl* board_ = nullptr;
     std::unique_ptr<CRoomCore> core_;

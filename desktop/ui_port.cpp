@@ -137,7 +137,8 @@ std::optional<std::wstring> WxUiPort::PromptSave(const FilePrompt& prompt)
     }
     wxFileDialog dialog(DialogParent(),
                         prompt.title.empty() ? wxString(wxFileSelectorPromptStr) : wxString(prompt.title), folder, name,
-                        wxString(ToWxFileFilter(prompt.filter)), wxFD_SAVE);
+                        wxString(ToWxFileFilter(prompt.filter)),
+                        prompt.overwritePrompt ? wxFD_SAVE | wxFD_OVERWRITE_PROMPT : wxFD_SAVE);
     if (dialog.ShowModal() != wxID_OK)
         return std::nullopt;
     return dialog.GetPath().ToStdWstring();

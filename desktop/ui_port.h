@@ -23,11 +23,12 @@ struct MessageBoxResult {
 };
 
 struct FilePrompt {
-    std::wstring title;         // empty: the dialog's own
-    std::wstring initialFolder; // empty: none
-    std::wstring fileName;      // the proposed name; may carry a folder
-    std::wstring filter;        // "Text|*.a;*.b|Text|*.c||" as the string tables write filters
-    bool multiple = false;      // open prompt: several files may be chosen
+    std::wstring title;           // empty: the dialog's own
+    std::wstring initialFolder;   // empty: none
+    std::wstring fileName;        // the proposed name; may carry a folder
+    std::wstring filter;          // "Text|*.a;*.b|Text|*.c||" as the string tables write filters
+    bool multiple = false;        // open prompt: several files may be chosen
+    bool overwritePrompt = false; // save prompt: the dialog itself asks before a file is replaced
 };
 
 // A font record and its colour, as the font dialog takes and gives them.

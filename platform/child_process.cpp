@@ -312,6 +312,11 @@ namespace platform {
 
 int StartDetached(const std::vector<std::string>& argv)
 {
+    return StartDetachedIn(argv, {});
+}
+
+int StartDetachedIn(const std::vector<std::string>& argv, const std::string& workDir)
+{
     if (argv.empty() || argv[0].empty())
         return -1;
     posix_spawn_file_actions_t actions;
@@ -321,6 +326,9 @@ int StartDetached(const std::vector<std::string>& argv)
     for (int fd : {STDIN_FILENO, STDOUT_FILENO, STDERR_FILENO})
         posix_spawn_file_actions_addopen(&actions, fd, "/dev/null", fd == STDIN_FILENO ? O_RDONLY : O_WRONLY, 0);
     posix_spawn_file_actions_addclosefrom_np(&actions, STDERR_FILENO + 1);
+    const std::string folder = workDir.empty() ? std::string() : NativePath(workDir).string();
+    if (!folder.empty())
+        posix_spawn_file_actions_addchdir_np(&actions, folder.c_str());
     sigset_t defaults, mask;
     sigemptyset(&defaults);
     sigaddset(&defaults, SIGPIPE);

@@ -50,6 +50,8 @@ private:
 // descriptor of ours. A background thread reaps it, so no zombie stays when it ends first.
 // The child's pid, or -1 when it could not be started.
 int StartDetached(const std::vector<std::string>& argv);
+// The same, with `workDir` as the child's current folder (-1 when it cannot go there).
+int StartDetachedIn(const std::vector<std::string>& argv, const std::string& workDir);
 // The file this process runs from; empty when it cannot be told.
 std::string OwnExecutablePath();
 

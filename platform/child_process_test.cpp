@@ -235,10 +235,27 @@ TEST_F(ChildProcessTest, DetachedChildHasItsOwnSessionNoDescriptorsOfOursAndIsRe
     EXPECT_LE(open.size(), 4u) << fds; // 0, 1, 2 and the shell's own redirection
 }
 
+TEST_F(ChildProcessTest, DetachedChildStartsInItsWorkingFolder)
+{
+    std::filesystem::create_directories(dir_ + "work");
+    const std::string out = dir_ + "work.pwd";
+    ASSERT_GT(StartDetachedIn({"/bin/sh", "-c", "pwd > '" + out + "'"}, dir_ + "work"), 0);
+    std::optional<std::string> pwd;
+    for (int i = 0; i < 500 && !(pwd = ReadWholeFile(out, 1000)); ++i)
+        std::this_thread::sleep_for(10ms);
+    for (int i = 0; i < 50 && pwd && pwd->empty(); ++i) {
+        std::this_thread::sleep_for(10ms);
+        pwd = ReadWholeFile(out, 1000);
+    }
+    ASSERT_TRUE(pwd);
+    EXPECT_TRUE(std::filesystem::equivalent(pwd->substr(0, pwd->find('\n')), dir_ + "work"));
+}
+
 TEST_F(ChildProcessTest, DetachedStartOfAMissingProgramFailsAndOwnPathIsKnown)
 {
     EXPECT_EQ(StartDetached({dir_ + "missing"}), -1);
     EXPECT_EQ(StartDetached({}), -1);
+    EXPECT_EQ(StartDetachedIn({"/bin/true"}, dir_ + "no such folder"), -1);
     EXPECT_TRUE(std::filesystem::equivalent(OwnExecutablePath(), "/proc/self/exe"));
 }
 

@@ -75,8 +75,6 @@ private:
     void OnSystemSettings(wxCommandEvent& event);
     void OnBoardRClick(wxCommandEvent& event);
     void OnRightDown(wxMouseEvent& event);
-    // The board takes the dialog's values: pictures again when the style or brightness changed.
-    void PreviewBoardProps(const BoardPropsValues& values);
 
     CBoardCtrl* board_ = nullptr;
     std::unique_ptr<CRoomCore> core_;

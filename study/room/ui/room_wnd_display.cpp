@@ -9,6 +9,7 @@
 #include "study/data/app/helper_strings.h"
 #include "study/data/app/settings_files.h"
 #include "study/data/app/study_start_up.h"
+#include "study/room/ui/board_props_apply.h"
 #include "study/room/ui/room_wnd.h"
 
 wxDEFINE_EVENT(EVT_ROOM_STATSREADY, wxCommandEvent);
@@ -148,22 +149,6 @@ void CRoomWnd::OnUpdateOrientation(wxUpdateUIEvent& event)
     event.Enable(true);
 }
 
-void CRoomWnd::PreviewBoardProps(const BoardPropsValues& values)
-{
-    BoardSettings& settings = board_->state.settings;
-    settings.ShowScale = values.showScale;
-    settings.ShowGraphBoardFrame = values.boardFrame;
-    settings.EmphasizeBoard = values.emphasizeBoard;
-    const int light = values.brightness - 128;
-    if (settings.BoardStyle != values.style || settings.GraphBoardLight != light) {
-        settings.BoardStyle = values.style;
-        settings.GraphBoardLight = light;
-        board_->LoadStyleResources();
-    }
-    board_->RecalcLayout();
-    board_->RedrawNow();
-}
-
 void CRoomWnd::OnBoardProperties(wxCommandEvent&)
 {
     BoardSettings& settings = board_->state.settings;
@@ -174,8 +159,8 @@ void CRoomWnd::OnBoardProperties(wxCommandEvent&)
     values.emphasizeBoard = settings.EmphasizeBoard;
     values.style = settings.BoardStyle;
     values.brightness = settings.GraphBoardLight + 128;
-    const bool ok =
-        core_->dialogs.BoardProperties(values, [this](const BoardPropsValues& shown) { PreviewBoardProps(shown); });
+    const bool ok = core_->dialogs.BoardProperties(
+        values, [this](const BoardPropsValues& shown) { ApplyBoardProps(*board_, shown); });
     if (ok) {
         settings.ShowScale = values.showScale;
         settings.ShowGraphBoardFrame = values.boardFrame;

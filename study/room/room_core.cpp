@@ -462,8 +462,9 @@ void CRoomCore::ClearGame()
 
 void CRoomCore::NewStudyGame()
 {
-    if (roomMode == RoomModePlaying)
-        StopGame();
+    // A played game stops whatever the room mode: the library and training commands change the
+    // mode while the engines may still be playing.
+    StopGame();
     ClearGame();
     roomMode = RoomModeFreeStudy;
     infoFlags = (infoFlags & InfoGlobalKnowledge) | InfoGlobalStatistics | InfoLocalStatistics;
@@ -530,15 +531,7 @@ bool CRoomCore::SaveModified()
 bool CRoomCore::SaveGame()
 {
     std::string chosen;
-    if (!dialogs.SaveRecordFile(chosen))
-        return false;
-    path = chosen;
-    std::string extension;
-    SplitPathParts(path, nullptr, nullptr, nullptr, &extension);
-    if (extension != ".sgg" || !record.SaveSgg(path))
-        return false;
-    modified = false;
-    return true;
+    return dialogs.SaveRecordFile(chosen) && SaveRecordAs(chosen);
 }
 
 void CRoomCore::ScheduleGotoNode(int nodeId, int delayMs)

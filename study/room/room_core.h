@@ -3,7 +3,9 @@
 // and the title, the move numbers and sounds, the variation tree and the unsaved-edit question.
 // The window (study/room/ui/room_wnd.h) owns one and gives it the board's state, the host, the
 // dialog port and a view for redraws and timers; tests give it fakes.
+#include <functional>
 #include <memory>
+#include <random>
 #include <string>
 #include <vector>
 
@@ -31,6 +33,9 @@ public:
     virtual void StopRoomTimer(int id) = 0;
     // Shows "游戏结束" once the current event has been handled (message 3011).
     virtual void PostGameOver() = 0;
+    // Waits for work on another thread (a download) until `finished` says so. The window keeps
+    // repainting meanwhile and takes no input; by default the caller's thread just sleeps.
+    virtual void WaitUntil(const std::function<bool()>& finished);
 };
 
 class CRoomCore {
@@ -124,6 +129,29 @@ public:
     // Auto replay's period: max(10, StoneDelay) ms.
     int AutoReplayPeriod() const;
 
+    // Files and the game list (room_files.cpp). OpenGameFile and OpenGameById replace the record
+    // only when the new one was read; callers ask SaveModified first.
+    int OpenGameFile(const std::string& filePath, int nodeId, int encoding);
+    int OpenGameById(int id, int nodeId);
+    int OpenListGame(int id);
+    int IndexOfGame(int id) const;
+    // Writes the record by the name's extension (".sgg" or ".sgf", in any case); on failure says
+    // why and keeps path and modified flag.
+    bool SaveRecordAs(const std::string& filePath);
+    // Commands 57601, 32802, 32803..32808 (the list commands by id) and 32940..32942 (value 0..2).
+    void OpenFileCommand();
+    void OpenFromLibraryCommand();
+    void GameListCommand(int commandId);
+    bool IsGameListCommandEnabled(int commandId) const;
+    void MarkGameCommand(int value);
+    bool IsMarkCommandEnabled() const;
+    bool IsMarkCommandChecked(int value) const;
+    // Messages 3001/3003 and 3010; 3010 gives 0 when the user kept unsaved edits.
+    void OnOpenFileMessage(const std::string& filePath, int nodeId);
+    int OnOpenIdMessage(int id, int nodeId);
+    // The random game and orientation; tests seed it.
+    std::mt19937 random{std::random_device{}()};
+
     // Unsaved edits. Every change to the record marks it (try-mode moves do not); a load, a new
     // game and a save that wrote clear it.
     bool IsModified() const { return modified; }
@@ -186,6 +214,8 @@ private:
     // A GB name for the interface: in BIG5 (and decoded so) when the interface is BIG5.
     std::wstring InterfaceText(const std::string& text, bool isGb) const;
     void PushPanes();
+    // Fetches and unpacks a missing library game file; false, with the caption saying so, on failure.
+    bool DownloadGameFile(int id, const std::string& gamePath);
 
     IRoomTreeSink* treeSink = nullptr;
     std::wstring commentText;

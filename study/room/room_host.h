@@ -40,6 +40,9 @@ public:
 
     // A message box with a string-table text and the application title as its caption.
     virtual void ShowMessageById(std::uint32_t id) = 0;
+    // The same box with a text the room has worded (a message naming a file). By default through
+    // the program's message port, as ShowMessageById.
+    virtual void ShowMessageText(const std::wstring& text);
     // Save / Discard / Cancel, with the question the room words.
     virtual RoomSaveAnswer AskSaveChanges(const std::wstring& question) = 0;
 

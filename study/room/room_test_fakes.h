@@ -2,9 +2,11 @@
 // For tests: a host, a dialog port and a view that record what the room asks of them and answer
 // as told. Each room gets its own host; `activeRoom` is shared by the hosts of one test so that
 // exactly one room is active.
+#include <chrono>
 #include <functional>
 #include <memory>
 #include <string>
+#include <thread>
 #include <utility>
 #include <vector>
 
@@ -44,6 +46,7 @@ struct FakeHost : IRoomHost {
     void SetFrameCaption(const std::wstring& text) override { caption = text; }
     void PostTitleChanged() override { ++titleNotices; }
     void ShowMessageById(std::uint32_t id) override { messages.push_back(id); }
+    void ShowMessageText(const std::wstring& text) override { messageTexts.push_back(text); }
     RoomSaveAnswer AskSaveChanges(const std::wstring& text) override
     {
         questions.push_back(text);
@@ -78,6 +81,7 @@ struct FakeHost : IRoomHost {
     std::wstring caption;
     int titleNotices = 0;
     std::vector<std::uint32_t> messages;
+    std::vector<std::wstring> messageTexts;
     RoomSaveAnswer saveAnswer = RoomSaveAnswer::Cancel;
     std::vector<std::wstring> questions;
     std::vector<std::pair<int, bool>> sounds;
@@ -89,7 +93,13 @@ struct FakeHost : IRoomHost {
 
 // Every dialog is cancelled unless a test says otherwise.
 struct FakeDialogs : IRoomDialogs {
-    bool OpenRecordFile(OpenFileValues&) override { return false; }
+    bool OpenRecordFile(OpenFileValues& values) override
+    {
+        if (openFile.path.empty())
+            return false;
+        values = openFile;
+        return true;
+    }
     bool SaveRecordFile(std::string& path) override
     {
         ++saveDialogs;
@@ -98,9 +108,16 @@ struct FakeDialogs : IRoomDialogs {
         path = savePath;
         return true;
     }
-    bool SearchLibrary(LibrarySearchValues&) override { return false; }
-    void BeginDownloadNotice() override {}
-    void EndDownloadNotice() override {}
+    bool SearchLibrary(LibrarySearchValues& values) override
+    {
+        searchedWith.chosenId = values.chosenId;
+        CopyGoFileRowList(searchedWith.rows, values.rows);
+        if (!search)
+            return false;
+        return search(values);
+    }
+    void BeginDownloadNotice() override { ++downloadNotices; }
+    void EndDownloadNotice() override { --downloadNotices; }
     bool GotoMove(int&) override { return false; }
     bool ChooseTrainingSet(CTrainingBlock&) override { return false; }
     bool MarkText(std::wstring&) override { return false; }
@@ -119,6 +136,11 @@ struct FakeDialogs : IRoomDialogs {
 
     std::string savePath; // empty: the save dialog is cancelled
     int saveDialogs = 0;
+    OpenFileValues openFile; // empty path: the open dialog is cancelled
+    // Answers the library search; none: cancelled. `searchedWith` keeps what the room passed in.
+    std::function<bool(LibrarySearchValues&)> search;
+    LibrarySearchValues searchedWith;
+    int downloadNotices = 0; // begun and not yet ended
     // Unset: cancelled.
     std::function<bool(BoardPropsValues&, const BoardPropsApply&)> onBoardProperties;
     std::function<bool(SettingsValues&)> onSettings;
@@ -129,11 +151,20 @@ struct FakeView : IRoomView {
     void StartRoomTimer(int id, int periodMs) override { timers.emplace_back(id, periodMs); }
     void StopRoomTimer(int id) override { stopped.push_back(id); }
     void PostGameOver() override { ++gameOvers; }
+    void WaitUntil(const std::function<bool()>& finished) override
+    {
+        // Counts the turns the interface thread gets while it waits.
+        while (!finished()) {
+            ++waitTurns;
+            std::this_thread::sleep_for(std::chrono::milliseconds(5));
+        }
+    }
 
     int redraws = 0;
     std::vector<std::pair<int, int>> timers;
     std::vector<int> stopped;
     int gameOvers = 0;
+    int waitTurns = 0;
 };
 
 // A room with its own board state and fakes.

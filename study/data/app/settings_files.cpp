@@ -147,6 +147,7 @@ void ReadStudySettings(const std::string& path)
     s.ShowCue = platform::GetIniInt(path, "TRAINING", "ShowCue", 0);
     s.ShowBranch = platform::GetIniInt(path, "TRAINING", "ShowBranch", 0);
     s.RandCoor = platform::GetIniInt(path, "TRAINING", "RandCoor", 1);
+    s.GameFileURL = platform::GetIniString(path, "SETTING", "GameFileURL", "");
 }
 
 bool WriteStudySettings(const std::string& path)

@@ -26,6 +26,9 @@ struct StudySettings {
     int ShowCue = 0;
     int ShowBranch = 0;
     int RandCoor = 1;
+    // Base address of the library's game files ("[SETTING] GameFileURL", ends with "/"); empty:
+    // nothing is downloaded. Read only, never written back.
+    std::string GameFileURL;
 };
 
 // Also the order of these values inside every board control. All zero until helper.ini is read.

@@ -124,6 +124,7 @@ TEST_F(SettingsFilesTest, MissingKeysTakeTheFileDefaults)
     EXPECT_EQ(s.ShowCue, 0);
     EXPECT_EQ(s.ShowBranch, 0);
     EXPECT_EQ(s.RandCoor, 1);
+    EXPECT_EQ(s.GameFileURL, ""); // nothing is downloaded by default
     const BoardSettings& b = theBoardSettings;
     EXPECT_EQ(b.BoardStyle, 0);
     EXPECT_EQ(b.ShowScale, 1);
@@ -138,6 +139,7 @@ TEST_F(SettingsFilesTest, ValuesAreReadAsWritten)
 {
     const std::string path =
         folder.Put("helper.ini", "[setting]\r\nstonesound=0\r\nStoneDelay=1200\r\n"
+                                 "GameFileURL=http://127.0.0.1:8080/games/\r\n"
                                  "[TRAINING]\r\nShowCue=1\r\nRandCoor=0\r\n"
                                  "[BOARD]\r\nBoardStyle=2\r\nShowScale=0\r\nGraphBoardLight=-128\r\n");
     ReadStudySettings(path);
@@ -146,6 +148,7 @@ TEST_F(SettingsFilesTest, ValuesAreReadAsWritten)
     EXPECT_EQ(theStudySettings.StoneDelay, 1200);
     EXPECT_EQ(theStudySettings.ShowCue, 1);
     EXPECT_EQ(theStudySettings.RandCoor, 0);
+    EXPECT_EQ(theStudySettings.GameFileURL, "http://127.0.0.1:8080/games/");
     EXPECT_EQ(theBoardSettings.BoardStyle, 2);
     EXPECT_EQ(theBoardSettings.ShowScale, 0);
     EXPECT_EQ(theBoardSettings.GraphBoardLight, -128);

@@ -61,6 +61,7 @@ wxEND_EVENT_TABLE()
     board_->Bind(wxEVT_SET_CURSOR, &CRoomWnd::OnBoardSetCursor, this);
     core_ = std::make_unique<CRoomCore>(board_->state, host, dialogs, static_cast<IRoomView&>(*this));
     core_->Create();
+    fileCommands_ = std::make_unique<CRoomFileCommands>(*this, *core_);
 }
 
 CRoomWnd::~CRoomWnd()
@@ -68,6 +69,7 @@ CRoomWnd::~CRoomWnd()
     replayTimer_.Stop();
     drainTimer_.Stop();
     stepTimer_.Stop();
+    fileCommands_.reset();
     core_->Destroy();
     core_.reset();
 }

@@ -11,6 +11,7 @@
 
 #include "study/room/room_core.h"
 #include "study/room/ui/board_ctrl.h"
+#include "study/room/ui/room_file_commands.h"
 
 inline constexpr int kBoardCtrlId = 100;
 inline constexpr int ID_NEW_STUDY_GAME = 32815;
@@ -50,6 +51,8 @@ private:
     void RedrawBoard() override;
     void StartRoomTimer(int id, int periodMs) override;
     void StopRoomTimer(int id) override;
+    // Defined with the file commands (room_file_commands.cpp).
+    void WaitUntil(const std::function<bool()>& finished) override;
     wxTimer* TimerOf(int id);
 
     void OnSize(wxSizeEvent& event);
@@ -78,6 +81,7 @@ private:
 
     CBoardCtrl* board_ = nullptr;
     std::unique_ptr<CRoomCore> core_;
+    std::unique_ptr<CRoomFileCommands> fileCommands_;
     wxTimer replayTimer_;
     wxTimer drainTimer_;
     wxTimer stepTimer_;

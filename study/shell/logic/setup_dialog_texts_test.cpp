@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <ostream>
 #include <string>
 
 #include "study/data/app/helper_strings.h"
@@ -30,6 +31,11 @@ struct LanguageFile {
     const char* stem;
     int language;
 };
+
+void PrintTo(const LanguageFile& file, std::ostream* os)
+{
+    *os << file.stem;
+}
 
 class SetupDialogTextsTest : public testing::TestWithParam<LanguageFile> {
 protected:

@@ -289,12 +289,6 @@ void CRoomCore::RefreshGameInfoPane()
         host.SetGameInfo(record.Info, RecordCodePage());
 }
 
-void CRoomCore::RefreshAnalysis()
-{
-    // The position libraries' letters, texts and move candidates are added here once the room
-    // analyses positions; until then a node shows none.
-}
-
 void CRoomCore::ShowMoveNumbers()
 {
     const CGameNode* current = GetCurrentNode();

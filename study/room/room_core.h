@@ -18,6 +18,7 @@
 #include "study/room/board_ctrl_state.h"
 #include "study/room/gnugo_player.h"
 #include "study/room/play_controller.h"
+#include "study/room/room_analysis.h"
 #include "study/room/room_dialogs.h"
 #include "study/room/room_host.h"
 #include "study/room/room_play.h"
@@ -108,6 +109,37 @@ public:
     void RefreshGameInfoPane();
     void ClearInfoPanes();
     void RefreshAnalysis();
+
+    // Analysis of the shown position (room_analysis.cpp): the knowledge base, the global and local
+    // statistics, the branch letters and the cue; all of it display items.
+    int ShowKnowledge();
+    void ShowGlobalStatistics();
+    void ShowLocalStatistics();
+    void ShowBranchLetters();
+    void ShowCueMark();
+    int GetFirstChildMove(int& colour, int& point) const;
+    int GetChildMoves(std::vector<CMove>& moves) const;
+    // Message 3004: the pattern-statistics dialog's candidates drawn on the board.
+    void OnStatsReady();
+    // Command 33012 and the analysis pane's details button.
+    void SearchPattern();
+    void ShowStatisticsDetails();
+
+    // Display options (room_display.cpp).
+    void ToggleInfoFlag(int flag);
+    void SetMoveNumberMode(int mode);
+    // Command 32781: 4 is followed by 0.
+    void NextMoveNumberMode();
+    // The orientation commands leave the record alone; the board maps points through its flags.
+    void ToggleFlipX();
+    void ToggleFlipY();
+    void ToggleTranspose();
+    void RotateClockwise();
+    void RotateCounterclockwise();
+    void RestoreOrientation();
+    bool IsTurned() const;
+    // Command 33002: the system-settings dialog on the room's copy.
+    void EditSystemSettings();
 
     // The record's texts: 950 when its language is BIG5, else GB (kGbCodePage).
     int RecordCodePage() const;
@@ -259,6 +291,7 @@ public:
     // The engines' opening books, alive while their engine plays; null for an engine without one.
     std::unique_ptr<IOpeningBook> blackBook;
     std::unique_ptr<IOpeningBook> whiteBook;
+    CMoveCandidateArray moveCandidates;
 
 private:
     void Queue(std::unique_ptr<CRoomEvent> event);

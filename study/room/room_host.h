@@ -7,6 +7,7 @@
 #include "study/room/room_tree_sink.h"
 
 class CGameInfo;
+class CMoveCandidateList;
 
 // The answers to the question asked before unsaved edits would be lost.
 enum class RoomSaveAnswer { Save, Discard, Cancel };
@@ -54,4 +55,11 @@ public:
     // (command 33012) and the marker details (the analysis pane's details button).
     virtual void ShowPatternStatDialog() = 0;
     virtual void ShowMarkerInfoDialog() = 0;
+    // The pattern-statistics dialog's result list, copied under the dialog's lock (message 3004);
+    // false when the frame has no such dialog.
+    virtual bool GetPatternStatResult(CMoveCandidateList& result)
+    {
+        (void)result;
+        return false;
+    }
 };

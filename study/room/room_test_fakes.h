@@ -60,6 +60,13 @@ struct FakeHost : IRoomHost {
     }
     void ShowPatternStatDialog() override { ++patternDialogs; }
     void ShowMarkerInfoDialog() override { ++markerDialogs; }
+    bool GetPatternStatResult(CMoveCandidateList& result) override
+    {
+        if (!patternResult)
+            return false;
+        result.CopyFrom(*patternResult);
+        return true;
+    }
 
     // Null: this host's room is always active.
     FakeHost* const* active = nullptr;
@@ -81,6 +88,7 @@ struct FakeHost : IRoomHost {
     std::vector<int> cursors;
     int patternDialogs = 0;
     int markerDialogs = 0;
+    const CMoveCandidateList* patternResult = nullptr; // null: the frame has no such dialog
 };
 
 // Every dialog is cancelled unless a test says otherwise.
@@ -117,8 +125,11 @@ struct FakeDialogs : IRoomDialogs {
     bool ImportBoardPicture(CBoard&, int&) override { return false; }
     bool GameSetup(GameSetupValues&) override { return false; }
     bool Rules(RulesValues&) override { return false; }
-    bool BoardProperties(BoardPropsValues&, const BoardPropsApply&) override { return false; }
-    bool Settings(SettingsValues&) override { return false; }
+    bool BoardProperties(BoardPropsValues& values, const BoardPropsApply& apply) override
+    {
+        return onBoardProperties ? onBoardProperties(values, apply) : false;
+    }
+    bool Settings(SettingsValues& values) override { return onSettings ? onSettings(values) : false; }
     bool EditGameDescription(CGameInfo&, int) override { return false; }
     bool EditTags(CGameTagList&, int) override { return false; }
     bool EditScene(CGameNode&, int) override { return false; }
@@ -130,6 +141,9 @@ struct FakeDialogs : IRoomDialogs {
     std::function<bool(LibrarySearchValues&)> search;
     LibrarySearchValues searchedWith;
     int downloadNotices = 0; // begun and not yet ended
+    // Unset: cancelled.
+    std::function<bool(BoardPropsValues&, const BoardPropsApply&)> onBoardProperties;
+    std::function<bool(SettingsValues&)> onSettings;
 };
 
 struct FakeView : IRoomView {

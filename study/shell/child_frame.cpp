@@ -90,7 +90,10 @@ void CChildFrame::SetTreeSelectionNotify(bool on)
 
 // The information panel's panes show nothing yet.
 void CChildFrame::SetCommentText(const std::wstring&) {}
-void CChildFrame::SetAnalysisText(const std::wstring&) {}
+void CChildFrame::SetAnalysisText(const std::wstring& text)
+{
+    analysisText_ = text;
+}
 void CChildFrame::SetCapturesText(const std::wstring&) {}
 void CChildFrame::SetGameInfo(const CGameInfo&, int) {}
 

@@ -22,6 +22,8 @@ public:
     // Takes the room (its window a child of this page); the main frame numbers it and adds its tab.
     void SetRoom(IShellRoom* room);
     IShellRoom* Room() const { return room_; }
+    // The analysis pane's text as the room last gave it (the pane itself shows the active room's).
+    const std::wstring& AnalysisText() const { return analysisText_; }
     // The room's dialog port, kept as long as the room.
     void SetDialogs(std::unique_ptr<IRoomDialogs> dialogs) { dialogs_ = std::move(dialogs); }
     IRoomDialogs* Dialogs() const { return dialogs_.get(); }
@@ -61,4 +63,5 @@ private:
     IShellRoom* room_ = nullptr;
     int number_ = 0;
     std::wstring caption_;
+    std::wstring analysisText_;
 };

@@ -17,7 +17,7 @@ public:
     void OnChildActivate() override { CRoomWnd::OnChildActivate(); }
     // Menu 178's first popup, the move numbers, with the main frame as owner: its commands reach
     // this room through the frame.
-    void ShowMoveNumberMenu(const wxPoint& screen) override;
+    void ShowMoveNumberMenu(const wxPoint& screen) override { CRoomWnd::ShowMoveNumberMenu(screen); }
     bool SaveModified() override { return Core().SaveModified(); }
     void GotoNode(int nodeId) override { Core().GotoNode(nodeId); }
     const CGameRecord& GetRecord() const override;

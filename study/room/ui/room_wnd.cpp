@@ -27,6 +27,36 @@ wxBEGIN_EVENT_TABLE(CRoomWnd, wxWindow)
     EVT_UPDATE_UI(ID_COUNT_SCORE, CRoomWnd::OnUpdateAlways)
     EVT_MENU(ID_EDIT_RULES, CRoomWnd::OnEditRules)
     EVT_UPDATE_UI(ID_EDIT_RULES, CRoomWnd::OnUpdateAlways)
+    // Analysis and display options.
+    EVT_COMMAND(WM_ROOM_STATSREADY, EVT_ROOM_STATSREADY, CRoomWnd::OnStatsReady)
+    EVT_MENU(33012, CRoomWnd::OnSearchPattern)
+    EVT_UPDATE_UI(33012, CRoomWnd::OnUpdateAlways)
+    EVT_MENU_RANGE(32870, 32873, CRoomWnd::OnInfoFlag)
+    EVT_UPDATE_UI_RANGE(32870, 32873, CRoomWnd::OnUpdateInfoFlag)
+    EVT_MENU_RANGE(33017, 33021, CRoomWnd::OnMoveNumbers)
+    EVT_UPDATE_UI_RANGE(33017, 33021, CRoomWnd::OnUpdateMoveNumbers)
+    EVT_MENU(32781, CRoomWnd::OnNextMoveNumbers)
+    EVT_UPDATE_UI(32781, CRoomWnd::OnUpdateAlways)
+    EVT_MENU(33005, CRoomWnd::OnOrientation)
+    EVT_MENU(32777, CRoomWnd::OnOrientation)
+    EVT_MENU(32775, CRoomWnd::OnOrientation)
+    EVT_MENU(33009, CRoomWnd::OnOrientation)
+    EVT_MENU(32779, CRoomWnd::OnOrientation)
+    EVT_MENU(33006, CRoomWnd::OnOrientation)
+    EVT_UPDATE_UI(33005, CRoomWnd::OnUpdateOrientation)
+    EVT_UPDATE_UI(32777, CRoomWnd::OnUpdateOrientation)
+    EVT_UPDATE_UI(32775, CRoomWnd::OnUpdateOrientation)
+    EVT_UPDATE_UI(33009, CRoomWnd::OnUpdateOrientation)
+    EVT_UPDATE_UI(32779, CRoomWnd::OnUpdateOrientation)
+    EVT_UPDATE_UI(33006, CRoomWnd::OnUpdateOrientation)
+    EVT_MENU(32912, CRoomWnd::OnBoardProperties)
+    EVT_UPDATE_UI(32912, CRoomWnd::OnUpdateAlways)
+    EVT_MENU(33002, CRoomWnd::OnSystemSettings)
+    EVT_UPDATE_UI(33002, CRoomWnd::OnUpdateAlways)
+    EVT_UPDATE_UI(32793, CRoomWnd::OnUpdateNever)
+    EVT_UPDATE_UI(32880, CRoomWnd::OnUpdateNever)
+    EVT_COMMAND(wxID_ANY, EVT_BOARD_RCLICK, CRoomWnd::OnBoardRClick)
+    EVT_RIGHT_DOWN(CRoomWnd::OnRightDown)
 wxEND_EVENT_TABLE()
     // clang-format on
 
@@ -195,4 +225,9 @@ void CRoomWnd::OnBoardClick(wxCommandEvent& event)
 void CRoomWnd::OnBoardSelectRect(wxCommandEvent&)
 {
     core_->OnSelectRect();
+}
+
+void CRoomWnd::OnUpdateNever(wxUpdateUIEvent& event)
+{
+    event.Enable(false);
 }

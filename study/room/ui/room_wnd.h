@@ -5,6 +5,7 @@
 // dialog port.
 #include <memory>
 
+#include <wx/menu.h>
 #include <wx/timer.h>
 #include <wx/window.h>
 
@@ -19,6 +20,12 @@ inline constexpr int ID_NEW_STUDY_GAME = 32815;
 inline constexpr int ID_PLAY_GAME = 32816;
 inline constexpr int ID_COUNT_SCORE = 32818;
 inline constexpr int ID_EDIT_RULES = 32819;
+
+// Message 3004: the pattern-statistics dialog's worker has a result (queued to the room).
+wxDECLARE_EVENT(EVT_ROOM_STATSREADY, wxCommandEvent);
+// The room's two pop-up menus: the move numbers and what is shown for a node.
+inline constexpr int kMoveNumberMenu = 178;
+inline constexpr int kBoardPopupMenu = 179;
 
 class CRoomWnd : public wxWindow, private IRoomView, private IScoreHost {
 public:
@@ -36,6 +43,17 @@ public:
     void PostGameOver(const std::wstring& reason) override;
     // The score command's box; the UI port's unless a test sets another.
     void SetPrompts(IRoomPrompts& prompts) { prompts_ = &prompts; }
+
+    // Menu 178 below the toolbar button whose bottom-left corner is given in screen coordinates,
+    // owned by the main frame.
+    void ShowMoveNumberMenu(const wxPoint& screenPoint);
+    // Menu 179 at a screen point, owned by `owner` (the main frame for the board's message, the
+    // room for its own press).
+    void OnBoardRightClick(wxWindow& owner, const wxPoint& screenPoint);
+
+protected:
+    // Shows a pop-up menu at a point in the owner's client coordinates.
+    virtual void TrackPopupMenu(wxWindow& owner, wxMenu& menu, const wxPoint& clientPoint);
 
 private:
     void RedrawBoard() override;
@@ -56,6 +74,22 @@ private:
     void OnBoardClick(wxCommandEvent& event);
     void OnBoardSelectRect(wxCommandEvent& event);
     void OnUpdateAlways(wxUpdateUIEvent& event);
+    void OnUpdateNever(wxUpdateUIEvent& event);
+
+    // Analysis and display options (room_wnd_display.cpp).
+    void OnStatsReady(wxCommandEvent& event);
+    void OnSearchPattern(wxCommandEvent& event);
+    void OnInfoFlag(wxCommandEvent& event);
+    void OnUpdateInfoFlag(wxUpdateUIEvent& event);
+    void OnMoveNumbers(wxCommandEvent& event);
+    void OnUpdateMoveNumbers(wxUpdateUIEvent& event);
+    void OnNextMoveNumbers(wxCommandEvent& event);
+    void OnOrientation(wxCommandEvent& event);
+    void OnUpdateOrientation(wxUpdateUIEvent& event);
+    void OnBoardProperties(wxCommandEvent& event);
+    void OnSystemSettings(wxCommandEvent& event);
+    void OnBoardRClick(wxCommandEvent& event);
+    void OnRightDown(wxMouseEvent& event);
 
     // Play (32816), the score (32818), the rules (32819) and the drain on timer 2.
     void OnPlayGame(wxCommandEvent& event);

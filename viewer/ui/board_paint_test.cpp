@@ -1,3 +1,6 @@
+#include <algorithm>
+#include <string>
+
 #include <gtest/gtest.h>
 
 #include <wx/dcscreen.h>
@@ -307,7 +310,9 @@ TEST_F(BoardPictureTest, EveryPixelLayoutReachesTheSurface)
                                        : FreeImage_SetPixelColor(picture, x, 1 - y, &colour))
                     << c.name;
             }
-        const auto file = folder.path / (std::string("layout-") + std::to_string(c.bpp) + c.name[7] + ".pic");
+        std::string tag = c.name; // one file per case, whatever the name's length
+        std::replace(tag.begin(), tag.end(), ' ', '-');
+        const auto file = folder.path / ("layout-" + tag + ".pic");
         ASSERT_TRUE(FreeImage_Save(c.format, picture, file.string().c_str(), 0)) << c.name;
         FreeImage_Unload(picture);
 

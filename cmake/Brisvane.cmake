@@ -4,7 +4,8 @@
 # from its *_test.cpp, registered with CTest and labelled headless, or ui for wx libraries. FIXTURES
 # names CTest fixtures (FIXTURES_SETUP of another test) that its tests need first. The tests
 # TIMED_TESTS matches (those that wait on a server or a child, say) carry a CTest time-out. The tests
-# ORACLE_TESTS matches compare with an outside program for minutes; they carry the label oracle alone (a second label would split the property list), so `-LE oracle` leaves them out.
+# ORACLE_TESTS matches compare with an outside program for minutes; they carry the label oracle
+# alone (a second label would split the property list), so `-LE oracle` leaves them out.
 function(brisvane_library name)
   cmake_parse_arguments(ARG "WX" "TIMED_TESTS;TIMEOUT;ORACLE_TESTS" "DEPS;EXCLUDE;FIXTURES" ${ARGN})
   file(GLOB sources CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/*.cpp)

@@ -146,6 +146,8 @@ public:
     bool IsTrainingRecord() const;
     // Whether the node is the first trial node or on the line below it.
     bool InTrialBranch(int nodeId) const;
+    // Goes to a node behind the current one; while trying, never past the trial's first node.
+    void GotoBackwards(int nodeId);
     // Auto replay's period: max(10, StoneDelay) ms.
     int AutoReplayPeriod() const;
 

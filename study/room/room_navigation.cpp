@@ -86,11 +86,19 @@ void CRoomCore::CancelTimedSteps()
     }
 }
 
+void CRoomCore::GotoBackwards(int nodeId)
+{
+    if (trying && !InTrialBranch(nodeId))
+        GotoNode(firstTrialNode >= 0 ? firstTrialNode : tryStart);
+    else
+        GotoNode(nodeId);
+}
+
 bool CRoomCore::GoFirstMove()
 {
     CancelTimedSteps();
     if (trying) {
-        GotoNode(firstTrialNode >= 0 ? firstTrialNode : tryStart);
+        GotoBackwards(tryStart);
         return true;
     }
     if (const CGameNode* root = record.Nodes.GetRoot())
@@ -152,11 +160,7 @@ bool CRoomCore::GoPrevMove()
     if (!CanGoPrevMove())
         return false;
     CancelTimedSteps();
-    const int parent = GetCurrentNode()->ParentId;
-    if (trying && !InTrialBranch(parent))
-        GotoNode(firstTrialNode >= 0 ? firstTrialNode : tryStart);
-    else
-        GotoNode(parent);
+    GotoBackwards(GetCurrentNode()->ParentId);
     return true;
 }
 
@@ -169,11 +173,7 @@ bool CRoomCore::GoBackFive()
     record.Nodes.GetAncestors(GetCurrentNode(), ancestors);
     if (ancestors.empty())
         return false;
-    const int target = ancestors[std::min<std::size_t>(kFastSteps, ancestors.size()) - 1]->Id;
-    if (trying && !InTrialBranch(target))
-        GotoNode(firstTrialNode >= 0 ? firstTrialNode : tryStart);
-    else
-        GotoNode(target);
+    GotoBackwards(ancestors[std::min<std::size_t>(kFastSteps, ancestors.size()) - 1]->Id);
     return true;
 }
 

@@ -271,7 +271,9 @@ int CGnuGoPlayer::WorkerLoop()
     tWorkerPlayer = this;
     random.seed(static_cast<std::uint32_t>(std::time(nullptr) * 1000));
     while (!StopRequested()) {
-        if (requestFlag.load() == 0) {
+        // Taken before the move is made: the next request may come while OnMove still runs below
+        // (the opponent answers at once), and clearing it afterwards would lose it.
+        if (requestFlag.exchange(0) == 0) {
             std::unique_lock lock(replyMutex);
             replyChanged.wait_for(lock, std::chrono::milliseconds(100),
                                   [this] { return requestFlag.load() != 0 || StopRequested(); });
@@ -291,7 +293,6 @@ int CGnuGoPlayer::WorkerLoop()
                 controller->EndGame();
             }
         }
-        requestFlag = 0;
     }
     tWorkerPlayer = nullptr;
     return 0;

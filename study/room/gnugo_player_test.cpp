@@ -392,6 +392,53 @@ TEST(GnuGoPlayer, TheControllerCanBeRestartedWhileAnEngineMoveIsInsideOnMove)
     }
 }
 
+// A human who answers at once, from the thread that asks: the engine is asked for its next move
+// before its own OnMove has returned, as when a click lands right after the room shows its move.
+class PromptPlayer : public CGamePlayer {
+public:
+    void NewGame(const RuleSettings&) override {}
+    void Stop() override {}
+    void PlayMove(const CMove&) override {}
+    void SetPosition(const CBoard&, int) override {}
+    void RequestMove() override
+    {
+        CGameNode last;
+        if (played >= limit || !controller->GetLastNode(last))
+            return;
+        // Down the right-hand edge, away from the engine's stones on the left.
+        const int size = last.Position.width;
+        for (int y = 0; y < size; ++y) {
+            const int pos = Pos(size, size - 1, y);
+            if (last.Position.GetPoint(pos) == 0) {
+                ++played;
+                controller->OnMove(CMove(colour, pos));
+                return;
+            }
+        }
+    }
+    int played = 0;
+    int limit = 4;
+};
+
+TEST(GnuGoPlayer, ARequestThatArrivesWhileTheEnginesMoveIsInsideOnMoveIsKept)
+{
+    // The engine's moves go down the left-hand edge: A1, A2, ...
+    FakeEngine fake("n=$(( $(cat \"$dir/n\" 2>/dev/null || echo 0) + 1 )); echo $n > \"$dir/n\"; "
+                    "printf '= A%d\\n\\n' $n");
+    Table table;
+    PromptPlayer human;
+    CGnuGoPlayer engine;
+    engine.settings.enginePath = fake.path;
+    ASSERT_EQ(table.Start(engine, human, 9), 1);
+    // Five engine moves, four answers, and the human to move.
+    EXPECT_TRUE(WaitUntil([&] { return table.controller.GetRecord().Nodes.Count() == 10; }, 5s))
+        << table.controller.GetRecord().Nodes.Count() << " nodes";
+    EXPECT_EQ(table.controller.GetMover(), &human);
+    EXPECT_EQ(table.controller.GetState(), PlayPlaying);
+    EXPECT_EQ(engine.GetErrorText(), "");
+    table.controller.StopPlayers();
+}
+
 // The opening book in front of the engine, as a fixture.
 class FixtureBook : public IOpeningBook {
 public:

@@ -167,6 +167,10 @@ void CRoomCore::StartPlay()
     controller.AddObserver(&observer);
     roomMode = RoomModePlaying;
     controller.NewGame();
+    // An engine that did not start would fail only when asked for its first move, after the
+    // user's: the game ends now, and the box says why.
+    if (!EngineFailures().empty())
+        controller.EndGame();
 
     if (theStudySettings.StoneSound == 1 && host.IsActiveRoom())
         host.PlaySoundResource(kPlayStartSound, false);

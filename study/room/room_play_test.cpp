@@ -605,15 +605,19 @@ TEST_F(RoomGnuGo, ClosingTheRoomInAnyModeLeavesNoEngine)
 
 TEST_F(RoomGnuGo, AFailedEngineEndsTheGameWithOneBoxThatSaysWhy)
 {
-    {
+    // A missing engine on either side: the box comes before anyone has moved.
+    for (bool engineIsBlack : {true, false}) {
         PlayRoom room;
-        room.dialogs.setup = GameOf(Engine("/nonexistent/gnugo"), Human(L"W"), 9);
+        const PlayerPanelValues missing = Engine("/nonexistent/gnugo");
+        room.dialogs.setup = engineIsBlack ? GameOf(missing, Human(L"W"), 9) : GameOf(Human(L"B"), missing, 9);
         room.core.StartPlay();
-        ASSERT_TRUE(DrainUntil(room.core, [&] { return room.view.gameOvers > 0; }));
+        ASSERT_TRUE(DrainUntil(room.core, [&] { return room.view.gameOvers > 0; })) << engineIsBlack;
         DrainUntil(
             room.core, [] { return false; }, 200ms);
         EXPECT_EQ(room.view.gameOvers, 1);
         EXPECT_NE(room.view.gameOverReasons.front().find(L"Unable to start"), std::wstring::npos);
+        EXPECT_FALSE(room.core.controller.IsPlaying());
+        EXPECT_TRUE(MainLineMoves(room.core.controller.GetRecord().Nodes).empty());
         room.core.StopGame();
     }
     {

@@ -22,6 +22,7 @@
 #include <wx/textctrl.h>
 #include <wx/timer.h>
 #include <wx/toplevel.h>
+#include <wx/utils.h>
 
 #include "desktop/ui_port.h"
 #include "platform/file_system.h"
@@ -200,6 +201,15 @@ struct CommandCounter : wxEventFilter {
     int id;
     int count = 0;
 };
+
+// Lets the events that are due run: paints, layouts and timers of a few milliseconds.
+inline void Settle(int rounds = 20)
+{
+    for (int i = 0; i < rounds; ++i) {
+        wxYield();
+        wxMilliSleep(5);
+    }
+}
 
 // Shows the dialog modally and runs `script` inside its loop; the script ends the dialog (with
 // Click on OK or Cancel). A dialog still open after 10 s ends with wxID_ABORT, so no test hangs.

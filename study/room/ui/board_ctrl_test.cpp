@@ -1,3 +1,4 @@
+#include "desktop/app_test_support.h"
 #include "study/room/ui/board_ctrl.h"
 
 #include <algorithm>
@@ -15,13 +16,7 @@ namespace {
 
 using Posted = std::vector<std::pair<int, int>>; // message, point
 
-void Settle()
-{
-    for (int i = 0; i < 15; ++i) {
-        wxYield();
-        wxMilliSleep(5);
-    }
-}
+using ui_test::Settle;
 
 // A plain frame with a board control as its only child, fed real input through the X server.
 struct BoardCtrlWindow : testing::Test {

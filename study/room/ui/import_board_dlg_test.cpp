@@ -9,6 +9,7 @@
 #include <wx/dcmemory.h>
 #include <wx/uiaction.h>
 
+#include "desktop/app_test_support.h"
 #include "platform/utf_convert.h"
 #include "study/data/app/settings_files.h"
 #include "study/room/picture_test_support.h"
@@ -16,13 +17,7 @@
 
 namespace {
 
-void Settle()
-{
-    for (int i = 0; i < 15; ++i) {
-        wxYield();
-        wxMilliSleep(5);
-    }
-}
+using ui_test::Settle;
 
 struct ScriptedPrompts : IRoomPrompts {
     void ShowMessage(const std::wstring& text) override { messages.push_back(text); }

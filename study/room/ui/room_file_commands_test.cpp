@@ -11,6 +11,7 @@
 #include <wx/menu.h>
 #include <wx/sizer.h>
 
+#include "desktop/app_test_support.h"
 #include "platform/file_system.h"
 #include "study/data/app/study_objects.h"
 #include "study/data/base/program_paths.h"
@@ -23,13 +24,7 @@
 
 namespace {
 
-void Settle()
-{
-    for (int i = 0; i < 20; ++i) {
-        wxYield();
-        wxMilliSleep(5);
-    }
-}
+using ui_test::Settle;
 
 // The download notice repaints the board, as a notice over it would.
 struct NoticeDialogs : room_test::FakeDialogs {

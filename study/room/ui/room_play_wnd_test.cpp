@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 #include <wx/frame.h>
 
+#include "desktop/app_test_support.h"
 #include "study/data/app/helper_strings.h"
 #include "study/data/app/message_by_id.h"
 #include "study/room/room_test_fakes.h"
@@ -13,13 +14,7 @@
 
 namespace {
 
-void Settle(int rounds = 20)
-{
-    for (int i = 0; i < rounds; ++i) {
-        wxYield();
-        wxMilliSleep(5);
-    }
-}
+using ui_test::Settle;
 
 struct HumanGameDialogs : room_test::FakeDialogs {
     bool GameSetup(GameSetupValues& values) override

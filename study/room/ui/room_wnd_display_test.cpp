@@ -7,6 +7,7 @@
 #include <wx/sizer.h>
 #include <wx/uiaction.h>
 
+#include "desktop/app_test_support.h"
 #include "platform/file_system.h"
 #include "study/data/app/settings_files.h"
 #include "study/data/app/study_objects.h"
@@ -16,13 +17,7 @@
 
 namespace {
 
-void Settle()
-{
-    for (int i = 0; i < 20; ++i) {
-        wxYield();
-        wxMilliSleep(5);
-    }
-}
+using ui_test::Settle;
 
 std::string Stage()
 {

@@ -7,6 +7,7 @@
 #include <wx/frame.h>
 #include <wx/sizer.h>
 
+#include "desktop/app_test_support.h"
 #include "platform/file_system.h"
 #include "study/data/app/study_objects.h"
 #include "study/data/base/test_folder.h"
@@ -16,13 +17,7 @@
 
 namespace {
 
-void Settle()
-{
-    for (int i = 0; i < 10; ++i) {
-        wxYield();
-        wxMilliSleep(5);
-    }
-}
+using ui_test::Settle;
 
 void CloseStores()
 {

@@ -7,6 +7,7 @@
 #include <wx/frame.h>
 #include <wx/sizer.h>
 
+#include "desktop/app_test_support.h"
 #include "study/room/room_nav_commands.h"
 #include "study/room/room_test_fakes.h"
 #include "study/room/ui/room_wnd.h"
@@ -18,13 +19,7 @@ int Point(int x, int y)
     return x + y * 19;
 }
 
-void Settle()
-{
-    for (int i = 0; i < 20; ++i) {
-        wxYield();
-        wxMilliSleep(5);
-    }
-}
+using ui_test::Settle;
 
 struct RoomCommands : testing::Test {
     RoomCommands()

@@ -13,6 +13,7 @@
 #include <wx/sizer.h>
 #include <wx/treectrl.h>
 
+#include "desktop/app_test_support.h"
 #include "platform/child_process.h"
 #include "study/data/record/sgf_game_record.h"
 #include "study/room/room_test_fakes.h"
@@ -22,13 +23,7 @@
 
 namespace {
 
-void Settle()
-{
-    for (int i = 0; i < 20; ++i) {
-        wxYield();
-        wxMilliSleep(5);
-    }
-}
+using ui_test::Settle;
 
 // The fake host, with the frame's tree control as the room's tree.
 struct TreeHost : room_test::FakeHost {

@@ -22,7 +22,7 @@ struct GameInfoPagesTest : tools_test::ToolsTest {
     Page* Make(const char* className)
     {
         std::unique_ptr<wxObject> object(wxCreateDynamicObject(className));
-        auto* page = wxDynamicCast(object.get(), Page);
+        auto* page = dynamic_cast<Page*>(object.get());
         EXPECT_NE(page, nullptr) << className;
         if (!page)
             return nullptr;

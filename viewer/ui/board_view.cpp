@@ -368,7 +368,7 @@ void CVrnView::OnRightUp(wxMouseEvent& event)
 void CVrnView::ShowPopupMenu()
 {
     wxFrame* frame =
-        theMainFrame ? static_cast<wxFrame*>(theMainFrame) : wxDynamicCast(wxGetTopLevelParent(this), wxFrame);
+        theMainFrame ? static_cast<wxFrame*>(theMainFrame) : dynamic_cast<wxFrame*>(wxGetTopLevelParent(this));
     wxMenu menu;
     AppendPopupEntries(menu, BoardPopupEntries(frame ? frame->GetMenuBar() : nullptr));
     // The chosen command goes to the frame's command routing.

@@ -489,7 +489,7 @@ void CMainFrame::OnFrameActivate(wxActivateEvent& event)
     CallAfter([this] {
         bool any = false;
         for (wxWindow* window : wxTopLevelWindows)
-            if (auto* top = wxDynamicCast(window, wxTopLevelWindow); top && top->IsActive())
+            if (auto* top = dynamic_cast<wxTopLevelWindow*>(window); top && top->IsActive())
                 any = true;
         NoteAppActive(any);
     });

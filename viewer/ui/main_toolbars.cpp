@@ -91,7 +91,7 @@ CToolBarEx::CToolBarEx(wxWindow* parent, int index, const platform::StringTable&
         if (id == helpShown_)
             return;
         helpShown_ = id;
-        if (auto* frame = wxDynamicCast(wxGetTopLevelParent(this), wxFrame))
+        if (auto* frame = dynamic_cast<wxFrame*>(wxGetTopLevelParent(this)))
             frame->DoGiveHelp(id ? wxString(CommandPrompt(strings_, id, 0)) : wxString(), id != 0);
     });
     Bind(wxEVT_LEAVE_WINDOW, [this](wxMouseEvent& event) {
@@ -99,7 +99,7 @@ CToolBarEx::CToolBarEx(wxWindow* parent, int index, const platform::StringTable&
         if (helpShown_ == 0)
             return;
         helpShown_ = 0;
-        if (auto* frame = wxDynamicCast(wxGetTopLevelParent(this), wxFrame))
+        if (auto* frame = dynamic_cast<wxFrame*>(wxGetTopLevelParent(this)))
             frame->DoGiveHelp(wxString(), false);
     });
     Bind(wxEVT_IDLE, [this](wxIdleEvent& event) {

@@ -374,7 +374,7 @@ void CVarTreeView::OnExpanding(wxTreeEvent& event)
 void CVarTreeView::ShowPopupMenu()
 {
     wxFrame* frame =
-        theMainFrame ? static_cast<wxFrame*>(theMainFrame) : wxDynamicCast(wxGetTopLevelParent(this), wxFrame);
+        theMainFrame ? static_cast<wxFrame*>(theMainFrame) : dynamic_cast<wxFrame*>(wxGetTopLevelParent(this));
     wxMenu menu;
     AppendPopupEntries(menu, PopupEntriesFromMenuBar(frame ? frame->GetMenuBar() : nullptr, kPopupIds));
     // The commands act on the current node, through the frame's command routing.

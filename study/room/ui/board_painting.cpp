@@ -113,7 +113,7 @@ struct Painter {
         Tile(pictures->BoardImage(), board);
         if (state.settings.ShowGraphBoardFrame != 1)
             return;
-        wxMemoryDC* memory = wxDynamicCast(&dc, wxMemoryDC);
+        wxMemoryDC* memory = dynamic_cast<wxMemoryDC*>(&dc);
         if (memory == nullptr)
             return;
         wxGCDC gc(*memory);

@@ -26,7 +26,8 @@ int MarkValue(int commandId)
 // A menu item made without a check mark must not be ticked.
 bool MayCheck(const wxUpdateUIEvent& event)
 {
-    if (auto* menu = wxDynamicCast(event.GetEventObject(), wxMenu)) {
+    // dynamic_cast: wxDynamicCast casts before it checks, undefined when the object is the window.
+    if (auto* menu = dynamic_cast<wxMenu*>(event.GetEventObject())) {
         const wxMenuItem* item = menu->FindItem(event.GetId());
         return item && item->IsCheckable();
     }

@@ -184,4 +184,13 @@ TEST_F(InfoPanelTest, PanesShowTheActiveRoomsNode)
     Flush();
     EXPECT_EQ(InfoCell(4), black);
     EXPECT_NE(Shown(Panel().Captures()), fresh);
+
+    // A commented move: its comment, line ends as the control keeps them.
+    const fs::path file = root / "commented.sgf";
+    ui_test::WriteBytes(file, "(;SZ[19]PB[Black One];B[pd]C[Good shape.\r\nKeep it.])");
+    ASSERT_TRUE(core.OpenGameFile(file.string(), -1, 0));
+    core.GotoNode(1);
+    Flush();
+    EXPECT_EQ(Shown(Panel().Comment()), L"Good shape.\nKeep it.");
+    EXPECT_EQ(InfoCell(4), L"Black One");
 }

@@ -3,6 +3,7 @@
 #include "desktop/ui_port.h"
 #include "study/data/app/message_by_id.h"
 #include "study/shell/helper_app.h"
+#include "study/shell/info_panel.h"
 #include "study/shell/logic/frame_rules.h"
 #include "study/shell/main_frame.h"
 #include "study/shell/tree_pane.h"
@@ -88,14 +89,29 @@ void CChildFrame::SetTreeSelectionNotify(bool on)
     frame_.GetTreePane()->SetRoomNotify(this, on);
 }
 
-// The information panel's panes show nothing yet.
-void CChildFrame::SetCommentText(const std::wstring&) {}
+void CChildFrame::SetCommentText(const std::wstring& text)
+{
+    frame_.GetInfoPanel()->Comment().SetText(text);
+}
+
 void CChildFrame::SetAnalysisText(const std::wstring& text)
 {
     analysisText_ = text;
+    frame_.GetInfoPanel()->Analysis().SetText(text);
 }
-void CChildFrame::SetCapturesText(const std::wstring&) {}
-void CChildFrame::SetGameInfo(const CGameInfo&, int) {}
+
+void CChildFrame::SetCapturesText(const std::wstring& text)
+{
+    frame_.GetInfoPanel()->Captures().SetText(text);
+}
+
+// The list reads its texts in the record's own language.
+void CChildFrame::SetGameInfo(const CGameInfo& info, int)
+{
+    CGameInfoList& list = frame_.GetInfoPanel()->GameInfo().List();
+    list.SetGameInfo(info);
+    list.Refresh();
+}
 
 void CChildFrame::SetFrameCaption(const std::wstring& caption)
 {

@@ -14,10 +14,12 @@
 #include "study/data/app/study_start_up.h"
 #include "study/shell/child_frame.h"
 #include "study/shell/helper_app.h"
+#include "study/shell/info_panel.h"
 #include "study/shell/logic/frame_rules.h"
 #include "study/shell/logic/helper_commands.h"
 #include "study/shell/online_update_dlg.h"
 #include "study/shell/skin.h"
+#include "study/shell/study_bar.h"
 #include "study/shell/tree_pane.h"
 
 namespace {
@@ -133,10 +135,19 @@ void CMainFrame::CreateRoomTabBar()
 
 void CMainFrame::CreatePanels()
 {
+    const auto activeRoom = [this] { return GetActiveRoom(); };
     studyPanel_ = new CStudyPanel(this);
-    infoPanel_ = new wxPanel(this, wxID_ANY);
-    infoPanel_->SetId(kInfoPanelId);
-    SkinWindow(infoPanel_, "Dialog");
+    wxPanel* barPage = studyPanel_->GetStudyBarPage();
+    studyBar_ = new CStudyBar(barPage, activeRoom);
+    barPage->SetSizer(new wxBoxSizer(wxVERTICAL));
+    barPage->GetSizer()->Add(studyBar_, 1, wxEXPAND);
+    infoPaneBar_ = new wxPanel(this, wxID_ANY);
+    infoPaneBar_->SetId(kInfoPanelId);
+    SkinWindow(infoPaneBar_, "Dialog");
+    // The panel keeps 10 pixels from the bar's edges.
+    infoPanel_ = new CInfoPanel(infoPaneBar_, activeRoom);
+    infoPaneBar_->SetSizer(new wxBoxSizer(wxVERTICAL));
+    infoPaneBar_->GetSizer()->Add(infoPanel_, 1, wxEXPAND | wxALL, 10);
     const auto side = [](const wxString& name, int position) {
         return wxAuiPaneInfo()
             .Name(name)
@@ -154,7 +165,7 @@ void CMainFrame::CreatePanels()
             .Floatable(false);
     };
     dock_.AddPane(studyPanel_, side(PaneName(103), 0));
-    dock_.AddPane(infoPanel_, side(PaneName(kInfoPanelId), 1));
+    dock_.AddPane(infoPaneBar_, side(PaneName(kInfoPanelId), 1));
     Bind(wxEVT_SIZE, &CMainFrame::OnSize, this);
     LayoutSidePanels();
 }
@@ -164,7 +175,7 @@ void CMainFrame::LayoutSidePanels()
     const wxSize client = GetClientSize();
     const PanelSize size = SidePanelSize(client.x, client.y);
     const wxSize best(std::max(size.width, 1), std::max(size.height, 1));
-    for (wxWindow* panel : {static_cast<wxWindow*>(studyPanel_), infoPanel_}) {
+    for (wxWindow* panel : {static_cast<wxWindow*>(studyPanel_), infoPaneBar_}) {
         wxAuiPaneInfo& pane = dock_.GetPane(panel);
         pane.BestSize(best).MinSize(best);
     }
@@ -391,7 +402,7 @@ void CMainFrame::OnViewGameInfoPanels()
 {
     const bool shown = PaneShown(studyPanel_);
     dock_.GetPane(studyPanel_).Show(!shown);
-    dock_.GetPane(infoPanel_).Show(!shown);
+    dock_.GetPane(infoPaneBar_).Show(!shown);
     dock_.Update();
 }
 

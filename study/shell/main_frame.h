@@ -16,6 +16,8 @@
 
 class CChildFrame;
 class CHelperApp;
+class CInfoPanel;
+class CStudyBar;
 class CStudyPanel;
 class CTreePane;
 class IShellRoom;
@@ -72,7 +74,8 @@ public:
 
     CTreePane* GetTreePane() const;
     CStudyPanel* GetStudyPanel() const { return studyPanel_; }
-    wxWindow* GetInfoPanel() const { return infoPanel_; }
+    CStudyBar* GetStudyBar() const { return studyBar_; }
+    CInfoPanel* GetInfoPanel() const { return infoPanel_; }
     wxAuiManager& Dock() { return dock_; }
     wxAuiToolBar* Toolbar(int resourceId) const;
     wxAuiToolBar* RoomTabBar() const { return tabBar_; }
@@ -127,7 +130,9 @@ private:
     std::vector<wxAuiToolBar*> toolbars_;
     wxAuiToolBar* tabBar_ = nullptr;
     CStudyPanel* studyPanel_ = nullptr;
-    wxWindow* infoPanel_ = nullptr;
+    CStudyBar* studyBar_ = nullptr;
+    wxWindow* infoPaneBar_ = nullptr; // bar 102, holding the panel
+    CInfoPanel* infoPanel_ = nullptr;
     std::vector<CChildFrame*> rooms_;
     std::unique_ptr<wxSound> sound_;
     int soundStops_ = 0;

@@ -21,6 +21,9 @@ public:
     bool SaveModified() override { return Core().SaveModified(); }
     void GotoNode(int nodeId) override { Core().GotoNode(nodeId); }
     const CGameRecord& GetRecord() const override;
+    bool RunStudyCommand(int id) override;
+    bool IsStudyCommandEnabled(int id) const override;
+    void ShowStatisticsDetails() override { Core().ShowStatisticsDetails(); }
 };
 
 // Makes a CShellRoomWnd in each new child frame, with a dialog port the child keeps.

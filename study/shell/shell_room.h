@@ -26,4 +26,10 @@ public:
     virtual void GotoNode(int nodeId) = 0;
     // The record of the room, for the hand-over to Valdrin.
     virtual const CGameRecord& GetRecord() const = 0;
+    // The study bar's buttons (by their ids): run on this room, and whether the room allows them.
+    // A room without study operations refuses them all.
+    virtual bool RunStudyCommand(int /*id*/) { return false; }
+    virtual bool IsStudyCommandEnabled(int /*id*/) const { return false; }
+    // The analysis pane's details button: the marker details loaded from this room.
+    virtual void ShowStatisticsDetails() {}
 };

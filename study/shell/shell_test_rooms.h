@@ -50,6 +50,7 @@ public:
     }
     void GotoNode(int nodeId) override { log.nodes.push_back(nodeId); }
     const CGameRecord& GetRecord() const override { return record; }
+    void ShowStatisticsDetails() override { ++statisticsDetails; }
 
     bool LoadGame(const std::string& sgf)
     {
@@ -63,6 +64,7 @@ public:
     std::wstring title = L"title";
     bool modified = false;
     int activations = 0;
+    int statisticsDetails = 0;
     std::vector<wxPoint> menuAt;
     CGameRecord record;
 };

@@ -16,6 +16,8 @@
 
 class CChildFrame;
 class CHelperApp;
+class CMarkerInfoDlg;
+class CPatternStatDlg;
 class CStudyPanel;
 class CTreePane;
 class IShellRoom;
@@ -93,6 +95,12 @@ public:
 
     void OnOpenInViewer();
 
+    // The modeless statistics dialogs: made hidden on the first call and kept; null before it.
+    CPatternStatDlg* GetPatternStatDlg();
+    CMarkerInfoDlg* GetMarkerInfoDlg();
+    CPatternStatDlg* PatternStatDlg() const { return patternStatDlg_; }
+    CMarkerInfoDlg* MarkerInfoDlg() const { return markerInfoDlg_; }
+
 protected:
     bool TryBefore(wxEvent& event) override;
     bool TryAfter(wxEvent& event) override;
@@ -133,4 +141,6 @@ private:
     int soundStops_ = 0;
     bool keepOnTop_ = false;
     bool routing_ = false;
+    CPatternStatDlg* patternStatDlg_ = nullptr;
+    CMarkerInfoDlg* markerInfoDlg_ = nullptr;
 };

@@ -21,6 +21,7 @@ public:
     bool SaveModified() override { return Core().SaveModified(); }
     void GotoNode(int nodeId) override { Core().GotoNode(nodeId); }
     const CGameRecord& GetRecord() const override;
+    CRoomCore* RoomCore() override { return &Core(); }
 };
 
 // Makes a CShellRoomWnd in each new child frame, with a dialog port the child keeps.

@@ -8,6 +8,7 @@
 #include <wx/window.h>
 
 class CGameRecord;
+class CRoomCore;
 
 class IShellRoom {
 public:
@@ -26,4 +27,7 @@ public:
     virtual void GotoNode(int nodeId) = 0;
     // The record of the room, for the hand-over to Valdrin.
     virtual const CGameRecord& GetRecord() const = 0;
+    // The room's logic, which the statistics dialogs read and the pattern display sets; null for a
+    // room without it.
+    virtual CRoomCore* RoomCore() { return nullptr; }
 };

@@ -162,6 +162,12 @@ TEST_F(StatDialogs, TheEmptyBoardListsTheProfessionalsFirstMovesAndOpensAGameAtT
     const std::vector<std::pair<int, int>> expected = FirstMoves();
     if (expected.empty())
         GTEST_SKIP() << "python3 is not installed";
+    // A library game stepped into and back to its empty board.
+    ASSERT_EQ(Core().OnOpenIdMessage(1, -1), 1);
+    for (int i = 0; i < 3; ++i)
+        ASSERT_TRUE(Core().GoNextMove());
+    ASSERT_TRUE(Core().GoFirstMove());
+    ASSERT_EQ(Room()->Board().state.position.FirstStone(), -1);
     ClickSearchPattern();
     CPatternStatDlg* dialog = Frame().PatternStatDlg();
     ASSERT_NE(dialog, nullptr);

@@ -28,18 +28,48 @@ std::uint64_t RefKey(int gameId, int nodeId)
     return std::uint64_t{static_cast<std::uint32_t>(gameId)} << 32 | static_cast<std::uint32_t>(nodeId);
 }
 
-bool ShowsVariant(const CBoard& position, const PatternVariants& variants, int v)
+// A variant with the points its mask keeps, so most nodes are told apart on a few points before
+// the whole comparison.
+struct Variant {
+    const CBoard* board = nullptr;
+    const CBoard* mask = nullptr; // null: the whole board
+    std::vector<int> inside;
+};
+
+std::vector<Variant> MakeVariants(const PatternVariants& variants)
 {
-    const CBoard& board = variants.boards[v];
-    return variants.query.useMask ? MaskedBoardsEqual(position, board, variants.masks[v]) : position.Equals(board);
+    std::vector<Variant> made(8);
+    for (int v = 0; v < 8; ++v) {
+        made[v].board = &variants.boards[v];
+        if (!variants.query.useMask)
+            continue;
+        made[v].mask = &variants.masks[v];
+        const CBoard& mask = variants.masks[v];
+        for (int p = 0; p < mask.PointCount(); ++p)
+            if (mask.points[static_cast<std::size_t>(p)] != 0)
+                made[v].inside.push_back(p);
+    }
+    return made;
 }
 
-// The nodes of the table whose position shows variant v.
-void FindMatches(const CNodeTable& table, const PatternVariants& variants, int v, std::vector<const CGameNode*>& found)
+bool ShowsVariant(const CBoard& position, const Variant& variant)
+{
+    if (!variant.mask)
+        return position.Equals(*variant.board);
+    if (position.points.size() != variant.board->points.size())
+        return false;
+    for (int p : variant.inside)
+        if (position.points[static_cast<std::size_t>(p)] != variant.board->points[static_cast<std::size_t>(p)])
+            return false;
+    return MaskedBoardsEqual(position, *variant.board, *variant.mask);
+}
+
+// The nodes of the table whose position shows the variant.
+void FindMatches(const CNodeTable& table, const Variant& variant, std::vector<const CGameNode*>& found)
 {
     found.clear();
     for (const auto& node : table.Nodes()) {
-        if (ShowsVariant(node->Position, variants, v))
+        if (ShowsVariant(node->Position, variant))
             found.push_back(node.get());
     }
 }
@@ -61,6 +91,7 @@ int SearchPatternGames(const std::vector<int>& gameIds, const PatternQuery& quer
 {
     const auto running = [&runFlag] { return runFlag.load() == 1; };
     const PatternVariants variants(query);
+    const std::vector<Variant> compared = MakeVariants(variants);
     // The references held already, so a game and node is looked up at once, not in every list.
     std::unordered_set<std::uint64_t> held;
     {
@@ -82,7 +113,7 @@ int SearchPatternGames(const std::vector<int>& gameIds, const PatternQuery& quer
         table.GetRoots(roots);
         bool found = false;
         for (int v = 0; v < 8 && running(); ++v) {
-            FindMatches(table, variants, v, matching);
+            FindMatches(table, compared[v], matching);
             // Adds the child's move when it follows a node of the pattern as the side to move.
             const auto follow = [&](const CGameNode* child) {
                 if (!child || std::find(matching.begin(), matching.end(), child) != matching.end())
@@ -106,7 +137,7 @@ int SearchPatternGames(const std::vector<int>& gameIds, const PatternQuery& quer
                 if (!running())
                     break;
                 if (root->Move.IsValid() &&
-                    ShowsVariant(CBoard(root->Position.width, root->Position.height), variants, v))
+                    ShowsVariant(CBoard(root->Position.width, root->Position.height), compared[v]))
                     follow(root);
             }
             for (const CGameNode* node : matching) {

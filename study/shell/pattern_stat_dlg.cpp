@@ -57,7 +57,7 @@ CCandidateGamesDlg::CCandidateGamesDlg(CMainFrame& frame, int templateId, const 
       frame_(frame), templateId_(templateId)
 {
     SetTitle(Text(0, caption));
-    candidateList_ = new wxListBox(this, IDC_STAT_CANDIDATES, wxDefaultPosition, wxSize(230, -1));
+    candidateList_ = new wxListBox(this, IDC_STAT_CANDIDATES, wxDefaultPosition, wxSize(270, -1));
     games_ = new CSceneList(this, IDC_STAT_GAMES);
     export_ = new wxButton(this, IDC_STAT_EXPORT, Text(IDC_STAT_EXPORT, L"导出到板块"));
     newRoom_ = new wxCheckBox(this, IDC_STAT_NEW_ROOM, Text(IDC_STAT_NEW_ROOM, L"在新窗口中打开棋谱"));

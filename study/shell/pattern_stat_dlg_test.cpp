@@ -19,6 +19,7 @@
 #include <wx/uiaction.h>
 
 #include "platform/child_process.h"
+#include "study/data/record/symmetry.h"
 #include "study/room/room_core.h"
 #include "study/shell/helper_test_support.h"
 #include "study/shell/list_ctrls.h"
@@ -168,6 +169,9 @@ TEST_F(StatDialogs, TheEmptyBoardListsTheProfessionalsFirstMovesAndOpensAGameAtT
         ASSERT_TRUE(Core().GoNextMove());
     ASSERT_TRUE(Core().GoFirstMove());
     ASSERT_EQ(Room()->Board().state.position.FirstStone(), -1);
+    Core().RotateClockwise();
+    const int orientation = Room()->Board().state.GetOrientation();
+    ASSERT_GE(orientation, 0);
     ClickSearchPattern();
     CPatternStatDlg* dialog = Frame().PatternStatDlg();
     ASSERT_NE(dialog, nullptr);
@@ -207,6 +211,13 @@ TEST_F(StatDialogs, TheEmptyBoardListsTheProfessionalsFirstMovesAndOpensAGameAtT
     ASSERT_NE(node, nullptr);
     EXPECT_EQ(node->Move.colour, 1);
     EXPECT_EQ(node->Move.pos, first.move.move) << "opened at the candidate's move";
+    // Shown where the pattern showed it (a point on a diagonal looks alike under two orientations).
+    const auto shownAt = [&](int type) {
+        CSymmetry symmetry(19, 19);
+        symmetry.SetType(type);
+        return symmetry.TransformPos(node->Move.pos);
+    };
+    EXPECT_EQ(shownAt(Room()->Board().state.GetOrientation()), shownAt(orientation));
     EXPECT_EQ(Core().patternSet, 0) << "the pattern display is off again";
     EXPECT_EQ(Frame().Rooms().size(), 1u);
 }
@@ -298,6 +309,20 @@ TEST_F(StatDialogs, OpeningInANewRoomAndWithoutACandidate)
     ASSERT_TRUE(WaitFor([&] { return Frame().Rooms().size() == 2u; }));
     ASSERT_TRUE(WaitFor([&] { return Core().currentGameId == game.ID; }));
     EXPECT_EQ(Core().currentNode, game.LastBoardKey);
+}
+
+TEST_F(StatDialogs, CancellingTheQuestionAboutUnsavedEditsOpensNothing)
+{
+    CPatternStatDlg& dialog = SearchFromRoom();
+    ASSERT_GT(dialog.GameList()->GetItemCount(), 0);
+    Core().SetModified(true);
+    const int shownGame = Core().currentGameId;
+    port.boxAnswers.push_back({IDCANCEL, false});
+    DoubleClickRow(dialog.GameList(), 0);
+    ASSERT_EQ(port.boxes.size(), 1u);
+    EXPECT_EQ(Core().currentGameId, shownGame);
+    EXPECT_TRUE(Core().IsModified());
+    EXPECT_EQ(Core().patternSet, 0);
 }
 
 TEST_F(StatDialogs, ExportWritesTheGamesInDisplayOrderOrSaysItCouldNot)

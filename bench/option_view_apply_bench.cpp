@@ -3,20 +3,14 @@
 // board picture (the page checks it, the drawer reloads it at the new brightness). Target: under 50 ms.
 #include <benchmark/benchmark.h>
 
-#include <cstdlib>
-#include <filesystem>
 #include <memory>
 #include <string>
-#include <utility>
-#include <vector>
 
 #include <wx/dcmemory.h>
 #include <wx/textctrl.h>
 #include <wx/wx.h>
 
-#include "desktop/ui_port.h"
-#include "platform/file_system.h"
-#include "platform/settings_store.h"
+#include "bench/valdrin_bench_support.h"
 #include "viewer/model/options.h"
 #include "viewer/tools/dlg_option_view.h"
 #include "viewer/tools/dlg_options.h"
@@ -26,77 +20,17 @@
 
 namespace {
 
-// wx once for the whole run; false without a display.
-bool StartWx()
-{
-    static const bool started = [] {
-        int argc = 1;
-        char name[] = "option_view_apply_bench";
-        char* argv[] = {name, nullptr};
-        wxApp::SetInstance(new wxApp);
-        return wxEntryStart(argc, argv);
-    }();
-    return started;
-}
-
-// Answers every question with its first button and counts them: a message means the apply failed.
-struct QuietPort : IUiPort {
-    int boxes = 0;
-    MessageBoxResult MessageBox(const std::wstring&, UINT, UINT) override
-    {
-        ++boxes;
-        return {IDOK, false};
-    }
-    std::vector<std::wstring> PromptOpen(const FilePrompt&) override { return {}; }
-    std::optional<std::wstring> PromptSave(const FilePrompt&) override { return std::nullopt; }
-    std::optional<std::wstring> InputText(const std::wstring&, const std::wstring&) override { return std::nullopt; }
-};
-
-// A settings store and a program folder of the bench's own, holding the options file and the
-// default board picture.
-struct BenchFolder {
-    std::filesystem::path root;
-    std::vector<std::pair<std::string, std::string>> saved; // the environment before
-
-    BenchFolder()
-    {
-        for (const char* name : {"XDG_CONFIG_HOME", "TMPDIR"})
-            if (const char* value = std::getenv(name))
-                saved.emplace_back(name, value);
-        root = std::filesystem::temp_directory_path() / ("option_view_apply_bench." + std::to_string(::getpid()));
-        std::filesystem::create_directories(root / "install/board");
-        std::filesystem::create_directories(root / "config");
-        std::filesystem::create_directories(root / "tmp");
-        const std::filesystem::path source = std::filesystem::path(__FILE__).parent_path().parent_path();
-        const auto overwrite = std::filesystem::copy_options::overwrite_existing;
-        std::filesystem::copy_file(source / "resources/valdrinopt.xml", root / "install/valdrinopt.xml", overwrite);
-        std::filesystem::copy_file(source / "resources/board/board-default.bmp",
-                                   root / "install/board/board-default.bmp", overwrite);
-        ::setenv("XDG_CONFIG_HOME", (root / "config").c_str(), 1);
-        ::setenv("TMPDIR", (root / "tmp").c_str(), 1);
-        platform::SettingsStore::User().Reload();
-        platform::OverrideProgramFolder((root / "install").string());
-    }
-    ~BenchFolder()
-    {
-        platform::OverrideProgramFolder("");
-        ::unsetenv("XDG_CONFIG_HOME");
-        ::unsetenv("TMPDIR");
-        for (const auto& [name, value] : saved)
-            ::setenv(name.c_str(), value.c_str(), 1);
-        platform::SettingsStore::User().Reload();
-        std::error_code ec;
-        std::filesystem::remove_all(root, ec);
-    }
-};
+using valdrin_bench::QuietPort;
+using valdrin_bench::StartWx;
 
 void BM_BoardPageLiveApply(benchmark::State& state)
 {
-    if (!StartWx()) {
+    if (!StartWx("option_view_apply_bench")) {
         state.SkipWithError("no display");
         return;
     }
-    BenchFolder folder;
+    // The board page checks the default board picture, and the drawer reloads it at each brightness.
+    valdrin_bench::BenchFolder folder("option_view_apply_bench", {"valdrinopt.xml", "board/board-default.bmp"});
     QuietPort port;
     SetUiPort(&port);
     wxAppConsole* benchApp = wxApp::GetInstance();
@@ -145,6 +79,7 @@ void BM_BoardPageLiveApply(benchmark::State& state)
         brightness->SetValue(std::to_string(value)); // the keystroke: the page applies at once
         theBoardView->Update();                      // the board bitmap painted again
     }
+    // A message means the apply failed.
     if (port.boxes != 0 || Options::Global().viewOptions.boardBrightness != value)
         state.SkipWithError("the page did not apply");
     state.counters["pictureWidth"] = theBoardView->drawer.boardSurface.width;

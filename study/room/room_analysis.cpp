@@ -221,6 +221,38 @@ int CRoomCore::ShowKnowledge()
     return 1;
 }
 
+void CRoomCore::AddStatisticsCandidates(const CPositionStat& stat, int transform, int side, int kind, std::string label,
+                                        double shownShare, std::wstring& text, const StatisticsMarker& mark)
+{
+    const int total = stat.TotalGames();
+    long long cumulative = 0;
+    for (const auto& move : stat.moves) {
+        if (move->move < 0)
+            continue;
+        int games = 0, wins = 0, losses = 0;
+        move->CountResults(theGoFileRows, side, games, wins, losses);
+        const int point = ShownPoint(move->move, transform);
+        const double share = total == 0 ? 0.0 : 100.0 * games / total;
+        const double winShare = games == 0 ? 0.0 : 100.0 * wins / games;
+        // Only the most played moves are marked: those before the shown share of the games is reached.
+        if (total > 0 && static_cast<double>(cumulative) / total <= shownShare)
+            mark(point, games, wins, losses, label);
+        text += MoveLine(label, point, games, share, wins, winShare, losses);
+        auto candidate = std::make_unique<CMoveCandidate>();
+        candidate->index = static_cast<int>(moveCandidates.size());
+        candidate->label = label;
+        candidate->move.Assign(*move);
+        candidate->move.move = static_cast<std::int16_t>(point);
+        candidate->kind = kind;
+        candidate->games = games;
+        candidate->wins = wins;
+        candidate->losses = losses;
+        moveCandidates.push_back(std::move(candidate));
+        label[0] = NextLabelLetter(label[0]);
+        cumulative += static_cast<long long>(move->games.size());
+    }
+}
+
 void CRoomCore::ShowGlobalStatistics()
 {
     if (!IsFullBoard(board.position))
@@ -236,41 +268,17 @@ void CRoomCore::ShowGlobalStatistics()
     if (!ReadStatistics(theGfpStore, theGfpStatStore, node->Position, side, stat, transform))
         return;
     board.ClearDisplayItems();
-    const int total = stat.TotalGames();
     int n = 0, w = 0, l = 0;
     stat.CountResults(theGoFileRows, side, n, w, l);
     std::wstring text =
         platform::FormatWide(L"%s,%s:%04d,%s:%04d(%02.1f%%), %s:%04d(%02.1f%%)\r\n",
                              {StatisticsSumWord(UiLanguage), Str(kIdsTotal), n, Str(kIdsWins), w,
                               n == 0 ? 0.0 : 100.0 * w / n, Str(kIdsLosses), l, n == 0 ? 0.0 : 100.0 * l / n});
-    char letter = 'A';
-    long long cumulative = 0;
-    for (const auto& move : stat.moves) {
-        if (move->move < 0)
-            continue;
-        int g = 0, wins = 0, losses = 0;
-        move->CountResults(theGoFileRows, side, g, wins, losses);
-        const int point = ShownPoint(move->move, transform);
-        const double share = total == 0 ? 0.0 : 100.0 * g / total;
-        const double winShare = g == 0 ? 0.0 : 100.0 * wins / g;
-        const std::string label(1, letter);
-        if (total > 0 && static_cast<double>(cumulative) / total <= settings.GFPPer) {
-            board.AddFreeText(point, StatisticsColour(g, wins, losses, false), g < kFewGames ? 1 : 0, label);
-        }
-        text += MoveLine(label, point, g, share, wins, winShare, losses);
-        auto candidate = std::make_unique<CMoveCandidate>();
-        candidate->index = static_cast<int>(moveCandidates.size());
-        candidate->label = label;
-        candidate->move.Assign(*move);
-        candidate->move.move = static_cast<std::int16_t>(point);
-        candidate->kind = 1;
-        candidate->games = g;
-        candidate->wins = wins;
-        candidate->losses = losses;
-        moveCandidates.push_back(std::move(candidate));
-        letter = NextLabelLetter(letter);
-        cumulative += static_cast<long long>(move->games.size());
-    }
+    AddStatisticsCandidates(stat, transform, side, 1, "A", settings.GFPPer, text,
+                            [this](int point, int games, int wins, int losses, const std::string& label) {
+                                board.AddFreeText(point, StatisticsColour(games, wins, losses, false),
+                                                  games < kFewGames ? 1 : 0, label);
+                            });
     SetAnalysisText(text);
 }
 
@@ -291,32 +299,10 @@ void CRoomCore::ShowLocalStatistics()
         int transform = -1;
         if (!ReadStatistics(theGlpStore, theGlpStatStore, *clusters[i], node->NextSide, stat, transform))
             continue;
-        const int total = stat.TotalGames();
-        long long cumulative = 0;
-        for (const auto& move : stat.moves) {
-            if (move->move < 0)
-                continue;
-            int g = 0, wins = 0, losses = 0;
-            move->CountResults(theGoFileRows, side, g, wins, losses);
-            const int point = ShownPoint(move->move, transform);
-            const double share = total == 0 ? 0.0 : 100.0 * g / total;
-            const double winShare = g == 0 ? 0.0 : 100.0 * wins / g;
-            if (total > 0 && static_cast<double>(cumulative) / total <= settings.GLPPer)
-                board.AddLabel(point, StatisticsColour(g, wins, losses, true), label);
-            text += MoveLine(label, point, g, share, wins, winShare, losses);
-            auto candidate = std::make_unique<CMoveCandidate>();
-            candidate->index = static_cast<int>(moveCandidates.size());
-            candidate->label = label;
-            candidate->move.Assign(*move);
-            candidate->move.move = static_cast<std::int16_t>(point);
-            candidate->kind = 0;
-            candidate->games = g;
-            candidate->wins = wins;
-            candidate->losses = losses;
-            moveCandidates.push_back(std::move(candidate));
-            label[0] = NextLabelLetter(label[0]);
-            cumulative += static_cast<long long>(move->games.size());
-        }
+        AddStatisticsCandidates(stat, transform, side, 0, label, settings.GLPPer, text,
+                                [this](int point, int games, int wins, int losses, const std::string& label) {
+                                    board.AddLabel(point, StatisticsColour(games, wins, losses, true), label);
+                                });
         text += L"---------------------------\r\n";
     }
     SetAnalysisText(text);

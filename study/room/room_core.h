@@ -317,6 +317,11 @@ private:
     void PushPanes();
     // Fetches and unpacks a missing library game file; false, with the caption saying so, on failure.
     bool DownloadGameFile(int id, const std::string& gamePath);
+    // Puts each statistics move on the board (through `mark`), in the analysis text and in the
+    // candidates, labelled from `label` on; `shownShare` bounds the marked share of the games.
+    using StatisticsMarker = std::function<void(int point, int games, int wins, int losses, const std::string& label)>;
+    void AddStatisticsCandidates(const CPositionStat& stat, int transform, int side, int kind, std::string label,
+                                 double shownShare, std::wstring& text, const StatisticsMarker& mark);
 
     IRoomTreeSink* treeSink = nullptr;
     std::wstring commentText;

@@ -16,6 +16,34 @@ bool AcceptsComments(int roomMode)
     return roomMode == RoomModeUnused || roomMode == RoomModeLibraryList || roomMode == RoomModeTraining;
 }
 
+std::vector<CGameNode*> MainLineBelow(const CNodeTable& nodes, const CGameNode* node)
+{
+    std::vector<CGameNode*> line;
+    nodes.GetMainLineBelow(node, line);
+    return line;
+}
+
+// Nearest first.
+std::vector<CGameNode*> Ancestors(const CNodeTable& nodes, const CGameNode* node)
+{
+    std::vector<CGameNode*> ancestors;
+    nodes.GetAncestors(node, ancestors);
+    return ancestors;
+}
+
+const CGameNode* FirstCommented(const std::vector<CGameNode*>& nodes)
+{
+    const auto found =
+        std::find_if(nodes.begin(), nodes.end(), [](const CGameNode* n) { return !n->Comments.empty(); });
+    return found == nodes.end() ? nullptr : *found;
+}
+
+// Where a fast step along `nodes` lands: five nodes on, or the last one when fewer are left.
+const CGameNode* FastStepTarget(const std::vector<CGameNode*>& nodes)
+{
+    return nodes.empty() ? nullptr : nodes[std::min<std::size_t>(kFastSteps, nodes.size()) - 1];
+}
+
 } // namespace
 
 bool CRoomCore::CanGoNextMove() const
@@ -35,21 +63,13 @@ bool CRoomCore::CanGoPrevMove() const
 bool CRoomCore::HasPrevComment() const
 {
     const CGameNode* current = GetCurrentNode();
-    if (!AcceptsComments(roomMode) || trying || !current)
-        return false;
-    std::vector<CGameNode*> ancestors;
-    record.Nodes.GetAncestors(current, ancestors);
-    return std::any_of(ancestors.begin(), ancestors.end(), [](const CGameNode* n) { return !n->Comments.empty(); });
+    return AcceptsComments(roomMode) && !trying && current && FirstCommented(Ancestors(record.Nodes, current));
 }
 
 bool CRoomCore::HasNextComment() const
 {
     const CGameNode* current = GetCurrentNode();
-    if (!AcceptsComments(roomMode) || trying || !current)
-        return false;
-    std::vector<CGameNode*> line;
-    record.Nodes.GetMainLineBelow(current, line);
-    return std::any_of(line.begin(), line.end(), [](const CGameNode* n) { return !n->Comments.empty(); });
+    return AcceptsComments(roomMode) && !trying && current && FirstCommented(MainLineBelow(record.Nodes, current));
 }
 
 bool CRoomCore::CanGoToMove() const
@@ -111,8 +131,7 @@ bool CRoomCore::GoLastMove()
     if (!CanGoForwardFive())
         return false;
     CancelTimedSteps();
-    std::vector<CGameNode*> line;
-    record.Nodes.GetMainLineBelow(GetCurrentNode(), line);
+    const std::vector<CGameNode*> line = MainLineBelow(record.Nodes, GetCurrentNode());
     if (line.empty())
         return false;
     GotoNode(line.back()->Id);
@@ -133,11 +152,10 @@ bool CRoomCore::GoForwardFive()
     if (!CanGoForwardFive())
         return false;
     CancelTimedSteps();
-    std::vector<CGameNode*> line;
-    record.Nodes.GetMainLineBelow(GetCurrentNode(), line);
-    if (line.empty())
+    const CGameNode* target = FastStepTarget(MainLineBelow(record.Nodes, GetCurrentNode()));
+    if (!target)
         return false;
-    GotoNode(line[std::min<std::size_t>(kFastSteps, line.size()) - 1]->Id);
+    GotoNode(target->Id);
     return true;
 }
 
@@ -146,12 +164,10 @@ bool CRoomCore::GoNextComment()
     if (!HasNextComment())
         return false;
     CancelTimedSteps();
-    std::vector<CGameNode*> line;
-    record.Nodes.GetMainLineBelow(GetCurrentNode(), line);
-    const auto found = std::find_if(line.begin(), line.end(), [](const CGameNode* n) { return !n->Comments.empty(); });
-    if (found == line.end())
+    const CGameNode* target = FirstCommented(MainLineBelow(record.Nodes, GetCurrentNode()));
+    if (!target)
         return false;
-    GotoNode((*found)->Id);
+    GotoNode(target->Id);
     return true;
 }
 
@@ -169,11 +185,10 @@ bool CRoomCore::GoBackFive()
     if (!CanGoBackFive())
         return false;
     CancelTimedSteps();
-    std::vector<CGameNode*> ancestors;
-    record.Nodes.GetAncestors(GetCurrentNode(), ancestors);
-    if (ancestors.empty())
+    const CGameNode* target = FastStepTarget(Ancestors(record.Nodes, GetCurrentNode()));
+    if (!target)
         return false;
-    GotoBackwards(ancestors[std::min<std::size_t>(kFastSteps, ancestors.size()) - 1]->Id);
+    GotoBackwards(target->Id);
     return true;
 }
 
@@ -182,13 +197,10 @@ bool CRoomCore::GoPrevComment()
     if (!HasPrevComment())
         return false;
     CancelTimedSteps();
-    std::vector<CGameNode*> ancestors;
-    record.Nodes.GetAncestors(GetCurrentNode(), ancestors);
-    const auto found =
-        std::find_if(ancestors.begin(), ancestors.end(), [](const CGameNode* n) { return !n->Comments.empty(); });
-    if (found == ancestors.end())
+    const CGameNode* target = FirstCommented(Ancestors(record.Nodes, GetCurrentNode()));
+    if (!target)
         return false;
-    GotoNode((*found)->Id);
+    GotoNode(target->Id);
     return true;
 }
 
@@ -239,8 +251,7 @@ bool CRoomCore::UndoMove()
     if (!CanUndoMove() || current->ParentId < 0)
         return false;
     CancelTimedSteps();
-    std::vector<CGameNode*> line;
-    record.Nodes.GetMainLineBelow(current, line);
+    const std::vector<CGameNode*> line = MainLineBelow(record.Nodes, current);
     const int removed = line.empty() ? current->Id : line.back()->Id;
     const int shown = removed == current->Id ? current->ParentId : current->Id;
     record.Nodes.RemoveNode(removed);

@@ -1,5 +1,6 @@
 #include "study/shell/admin_editors.h"
 
+#include <functional>
 #include <limits>
 
 #include <wx/bookctrl.h>
@@ -72,6 +73,34 @@ void AddRow(wxFlexGridSizer* grid, wxWindow* parent, int templateId, wxWindow* c
 {
     grid->Add(new wxStaticText(parent, wxID_ANY, Label(templateId, control->GetId())), 0, wxALIGN_CENTER_VERTICAL);
     grid->Add(control, 1, wxEXPAND);
+}
+
+struct EditButton {
+    int id;
+    std::function<void()> handler;
+};
+
+// The row of editing buttons under a box's fields, each one's handler bound on the dialog.
+void AddEditButtons(wxWindow& dialog, wxStaticBoxSizer* box, int templateId, int gap,
+                    std::initializer_list<EditButton> buttons)
+{
+    auto* row = new wxBoxSizer(wxHORIZONTAL);
+    for (const EditButton& button : buttons) {
+        row->Add(new wxButton(box->GetStaticBox(), button.id, Label(templateId, button.id)), 0, wxRIGHT, gap);
+        dialog.Bind(
+            wxEVT_BUTTON, [handler = button.handler](wxCommandEvent&) { handler(); }, button.id);
+    }
+    box->Add(row, 0, wxALL, gap);
+}
+
+// OK and Cancel at the bottom right.
+void AddOkCancel(wxWindow& dialog, wxSizer* column, int templateId, int gap)
+{
+    auto* row = new wxBoxSizer(wxHORIZONTAL);
+    row->AddStretchSpacer();
+    row->Add(new wxButton(&dialog, wxID_OK, Label(templateId, 1)), 0, wxRIGHT, gap);
+    row->Add(new wxButton(&dialog, wxID_CANCEL, Label(templateId, 2)));
+    column->Add(row, 0, wxEXPAND | wxALL, gap);
 }
 
 wxString Wide(const std::string& text, int codePage)
@@ -254,26 +283,14 @@ CTagDlg::CTagDlg(wxWindow* parent, int codePage)
     AddRow(grid, inBox, kTemplateId,
            new wxTextCtrl(inBox, kMessage, wxString(), wxDefaultPosition, FromDIP(wxSize(-1, 60)), wxTE_MULTILINE));
     box->Add(grid, 1, wxEXPAND | wxALL, gap);
-    auto* buttons = new wxBoxSizer(wxHORIZONTAL);
-    for (int button : {kAdd, kDelete, kUpdate})
-        buttons->Add(new wxButton(inBox, button, Label(kTemplateId, button)), 0, wxRIGHT, gap);
-    box->Add(buttons, 0, wxALL, gap);
+    AddEditButtons(*this, box, kTemplateId, gap,
+                   {{kAdd, [this] { OnAdd(); }}, {kDelete, [this] { OnDelete(); }}, {kUpdate, [this] { OnUpdate(); }}});
     column->Add(box, 0, wxEXPAND | wxLEFT | wxRIGHT, gap);
-    auto* ok = new wxBoxSizer(wxHORIZONTAL);
-    ok->AddStretchSpacer();
-    ok->Add(new wxButton(this, wxID_OK, Label(kTemplateId, 1)), 0, wxRIGHT, gap);
-    ok->Add(new wxButton(this, wxID_CANCEL, Label(kTemplateId, 2)));
-    column->Add(ok, 0, wxEXPAND | wxALL, gap);
+    AddOkCancel(*this, column, kTemplateId, gap);
     SetSizerAndFit(column);
 
     Bind(
         wxEVT_LISTBOX, [this](wxCommandEvent&) { OnSelectionChanged(); }, kList);
-    Bind(
-        wxEVT_BUTTON, [this](wxCommandEvent&) { OnAdd(); }, kAdd);
-    Bind(
-        wxEVT_BUTTON, [this](wxCommandEvent&) { OnDelete(); }, kDelete);
-    Bind(
-        wxEVT_BUTTON, [this](wxCommandEvent&) { OnUpdate(); }, kUpdate);
 }
 
 void CTagDlg::OnInitDialog()
@@ -405,16 +422,10 @@ CSceneInfoDlg::CSceneInfoDlg(wxWindow* parent, CGameNode* node, int codePage)
     AddRow(commentGrid, commentBox, kTemplateId,
            new wxTextCtrl(commentBox, kText, wxString(), wxDefaultPosition, FromDIP(wxSize(-1, 60)), wxTE_MULTILINE));
     comment->Add(commentGrid, 1, wxEXPAND | wxALL, gap);
-    auto* buttons = new wxBoxSizer(wxHORIZONTAL);
-    for (int button : {kAdd, kDelete, kUpdate})
-        buttons->Add(new wxButton(commentBox, button, Label(kTemplateId, button)), 0, wxRIGHT, gap);
-    comment->Add(buttons, 0, wxALL, gap);
+    AddEditButtons(*this, comment, kTemplateId, gap,
+                   {{kAdd, [this] { OnAdd(); }}, {kDelete, [this] { OnDelete(); }}, {kUpdate, [this] { OnUpdate(); }}});
     column->Add(comment, 0, wxEXPAND | wxLEFT | wxRIGHT, gap);
-    auto* ok = new wxBoxSizer(wxHORIZONTAL);
-    ok->AddStretchSpacer();
-    ok->Add(new wxButton(this, wxID_OK, Label(kTemplateId, 1)), 0, wxRIGHT, gap);
-    ok->Add(new wxButton(this, wxID_CANCEL, Label(kTemplateId, 2)));
-    column->Add(ok, 0, wxEXPAND | wxALL, gap);
+    AddOkCancel(*this, column, kTemplateId, gap);
     SetSizerAndFit(column);
 
     Bind(
@@ -426,12 +437,6 @@ CSceneInfoDlg::CSceneInfoDlg(wxWindow* parent, CGameNode* node, int codePage)
         kAssessment);
     Bind(
         wxEVT_LISTBOX, [this](wxCommandEvent&) { OnSelectionChanged(); }, kList);
-    Bind(
-        wxEVT_BUTTON, [this](wxCommandEvent&) { OnAdd(); }, kAdd);
-    Bind(
-        wxEVT_BUTTON, [this](wxCommandEvent&) { OnDelete(); }, kDelete);
-    Bind(
-        wxEVT_BUTTON, [this](wxCommandEvent&) { OnUpdate(); }, kUpdate);
 }
 
 void CSceneInfoDlg::OnInitDialog()

@@ -18,6 +18,7 @@
 #include "study/data/app/helper_strings.h"
 #include "study/data/app/message_by_id.h"
 #include "study/data/app/settings_files.h"
+#include "study/data/app/staged_tree_test_support.h"
 #include "study/data/app/study_objects.h"
 #include "study/data/app/study_start_up.h"
 #include "study/data/base/log_file.h"
@@ -31,11 +32,7 @@ namespace helper_test {
 
 namespace fs = std::filesystem;
 
-// The tree scripts/stage lays out (the CTest fixture staged_tree runs it first).
-inline fs::path StagedBin()
-{
-    return (fs::path(__FILE__).parent_path() / "../../build/stage/bin").lexically_normal();
-}
+using study_test::StagedBin;
 
 // Records every message box by string id.
 struct RecordingMessages : IStudyMessagePort {
@@ -68,22 +65,7 @@ struct HelperAppTest : ui_test::AppEnvironment {
     ~HelperAppTest() override
     {
         Stop();
-        SetStudyMessagePort(nullptr);
-        CloseStudyData();
-        FreeLanguageModule();
-        FreeBoardModule();
-        theDictionary.Clear();
-        theEyeDatabase.Clear();
-        for (CKbPatternLibrary& library : theKbPatternLibraries)
-            library.Clear();
-        SetMdbConnectTemplate(std::string());
-        UiLanguage = kUiSimplifiedChinese;
-        theOemIsBig5 = 0;
-        theStudySettings = StudySettings();
-        theBoardSettings = BoardSettings();
-        theRuleSettings = RuleSettings();
-        platform::OverrideSystemLocale(0, 0, 0);
-        theLogFile.SetPath(std::string());
+        study_test::ResetStudyGlobals();
     }
 
     // R + "custom/" + name.

@@ -20,6 +20,7 @@
 #include "study/data/app/message_by_id.h"
 #include "study/data/app/online_update.h"
 #include "study/data/app/settings_files.h"
+#include "study/data/app/staged_tree_test_support.h"
 #include "study/data/app/study_objects.h"
 #include "study/data/base/log_file.h"
 #include "study/data/base/test_folder.h"
@@ -35,11 +36,7 @@ const wchar_t kEnglishRestart[] = L"The language setting takes effect when the p
 const wchar_t kTraditionalRestart[] = L"語言的設置將會在程序重啟的時候有效.";
 const wchar_t kChineseRestart[] = L"语言的设置将会在程序重启的时候有效.";
 
-// The tree scripts/stage lays out (the CTest fixture runs it before these tests).
-fs::path StagedBin()
-{
-    return (fs::path(__FILE__).parent_path() / "../../../build/stage/bin").lexically_normal();
-}
+using study_test::StagedBin;
 
 // The number of GoFile rows as the sqlite3 shell counts them in the staged go.mdb.
 int StagedGameCount()
@@ -103,23 +100,7 @@ protected:
     void TearDown() override
     {
         fs::current_path(savedFolder);
-        SetStudyMessagePort(nullptr);
-        CloseStudyData();
-        FreeLanguageModule();
-        FreeBoardModule();
-        theDictionary.Clear();
-        theEyeDatabase.Clear();
-        for (CKbPatternLibrary& library : theKbPatternLibraries)
-            library.Clear();
-        SetMdbConnectTemplate(std::string());
-        UiLanguage = kUiSimplifiedChinese;
-        theOemIsBig5 = 0;
-        theStudySettings = StudySettings();
-        theBoardSettings = BoardSettings();
-        theRuleSettings = RuleSettings();
-        platform::OverrideProgramFolder(std::string());
-        platform::OverrideSystemLocale(0, 0, 0);
-        theLogFile.SetPath(std::string());
+        study_test::ResetStudyGlobals();
     }
 
     fs::path Custom(const std::string& name) const { return root.Path() / "custom" / name; }

@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "study/data/app/staged_tree_test_support.h"
 #include "study/data/base/log_file.h"
 #include "study/data/base/test_folder.h"
 #include "study/data/base/text_utils.h"
@@ -29,7 +30,7 @@ std::vector<std::string> Names(const CPlayerRows& list)
 // The staged tree's go.mdb (the CTest fixture runs scripts/stage before these tests).
 std::string StagedGoMdb()
 {
-    return (fs::path(__FILE__).parent_path() / "../../../build/stage/bin/go.mdb").lexically_normal().string();
+    return (study_test::StagedBin() / "go.mdb").string();
 }
 
 } // namespace

@@ -33,6 +33,8 @@ TEST(SkinFile, LookNeedsBothColours)
 
     test_support::WriteFileBytes(path, "[Dialog]\r\nBackground=F0E8D8\r\n");
     EXPECT_FALSE(ReadSkinFile(path));
-    test_support::WriteFileBytes(path, std::string("\x00\xff[Dialog\x01Background=zz", 24));
+    static constexpr char kGarbage[] = "\x00\xff[Dialog\x01"
+                                       "Background=zz";
+    test_support::WriteFileBytes(path, std::string(kGarbage, sizeof kGarbage - 1));
     EXPECT_FALSE(ReadSkinFile(path));
 }

@@ -14,16 +14,20 @@
 
 #include <gtest/gtest.h>
 #include <wx/app.h>
+#include <wx/bookctrl.h>
 #include <wx/checkbox.h>
 #include <wx/dialog.h>
 #include <wx/event.h>
 #include <wx/radiobut.h>
+#include <wx/textctrl.h>
 #include <wx/timer.h>
+#include <wx/toplevel.h>
 
 #include "desktop/ui_port.h"
 #include "platform/file_system.h"
 #include "platform/message_port.h"
 #include "platform/settings_store.h"
+#include "tests/support/cjk_text.h"
 #include "tests/support/file_bytes.h"
 #include "tests/support/temp_folder.h"
 
@@ -229,6 +233,31 @@ inline void Click(wxWindow& root, int id)
     }
     event.SetEventObject(control);
     control->GetEventHandler()->ProcessEvent(event);
+}
+
+inline bool HasCjk(const wxString& text)
+{
+    return test_support::HasCjk(text.ToStdWstring());
+}
+
+// Every text a window and its children show: captions, labels, list rows, field contents and the
+// titles of book pages.
+inline void CollectTexts(wxWindow& window, std::vector<wxString>& texts)
+{
+    if (auto* top = dynamic_cast<wxTopLevelWindow*>(&window))
+        texts.push_back(top->GetTitle());
+    else if (auto* edit = dynamic_cast<wxTextCtrl*>(&window))
+        texts.push_back(edit->GetValue());
+    else if (auto* list = dynamic_cast<wxItemContainerImmutable*>(&window))
+        for (unsigned i = 0; i < list->GetCount(); ++i)
+            texts.push_back(list->GetString(i));
+    else
+        texts.push_back(window.GetLabel());
+    if (auto* book = dynamic_cast<wxBookCtrlBase*>(&window))
+        for (std::size_t i = 0; i < book->GetPageCount(); ++i)
+            texts.push_back(book->GetPageText(i));
+    for (wxWindow* child : window.GetChildren())
+        CollectTexts(*child, texts);
 }
 
 } // namespace ui_test

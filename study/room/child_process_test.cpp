@@ -123,8 +123,9 @@ TEST(ChildProcess, WritesReachTheChildAndAWriteToADeadChildIsHarmless)
     EXPECT_FALSE(child.Write(""));
     EXPECT_TRUE(child.Write("hello\r\n"));
     ASSERT_TRUE(child.WaitFor("got hello"));
+    // The child counts as ended once reaped; its exit handler runs after the last output is read.
     const auto deadline = std::chrono::steady_clock::now() + 5s;
-    while (child.IsRunning() && std::chrono::steady_clock::now() < deadline)
+    while (child.Exits() == 0 && std::chrono::steady_clock::now() < deadline)
         std::this_thread::sleep_for(5ms);
     EXPECT_EQ(child.IsRunning(), 0);
     EXPECT_FALSE(child.Write("quit\r\n")); // EPIPE, not SIGPIPE: this process lives on

@@ -125,6 +125,33 @@ public:
     void SearchPattern();
     void ShowStatisticsDetails();
 
+    // The knowledge base and the administrator's commands (room_knowledge.cpp). The add and
+    // delete operations give 1 when an entry was stored or removed, 0 when nothing was found (the
+    // deletes) and a negative KnowledgeResult on failure; the two commands put the caption that
+    // says which on the child frame.
+    int AddCurrentSceneToKnowledge();
+    int AddGlobalKnowledge();
+    int AddPartialKnowledge();
+    int DeleteCurrentSceneFromKnowledge();
+    int DeleteGlobalKnowledge();
+    int DeletePartialKnowledge();
+    // Commands 32838 (0) and 32839 (1): the knowledge base as one line of scenes. False when the
+    // user kept unsaved edits or the stores are not open.
+    bool OpenKnowledgeBase(int branchesOnly);
+    // Command 32835; false when the record has no node with a continuation.
+    bool ConvertToKnowledgeScenes();
+    // Commands 32771, 33003, 32773: the editors on copies, taken back on OK.
+    bool EditGameDescription();
+    bool EditGameTags();
+    bool EditCurrentScene();
+    // Command 33008: the scenes of the statistics rows an SQL text selects, on the read-only
+    // connection to go.mdb; the number of scenes added.
+    int AddScenesFromDatabase();
+    // Command 32836: every node of the record shown and added in table order; the nodes added.
+    int AddEverySceneToKnowledge();
+    // Command 32837: the current node removed, its children moved to its parent.
+    bool DeleteCurrentScene();
+
     // Display options (room_display.cpp).
     void ToggleInfoFlag(int flag);
     void SetMoveNumberMode(int mode);

@@ -121,7 +121,11 @@ struct FakeDialogs : IRoomDialogs {
     bool GotoMove(int&) override { return false; }
     bool ChooseTrainingSet(CTrainingBlock&) override { return false; }
     bool MarkText(std::wstring&) override { return false; }
-    bool SqlText(std::wstring&) override { return false; }
+    bool SqlText(std::wstring& sql) override
+    {
+        sqlAsked.push_back(sql);
+        return onSqlText ? onSqlText(sql) : false;
+    }
     bool ImportBoardPicture(CBoard&, int&) override { return false; }
     bool GameSetup(GameSetupValues&) override { return false; }
     bool Rules(RulesValues&) override { return false; }
@@ -130,9 +134,12 @@ struct FakeDialogs : IRoomDialogs {
         return onBoardProperties ? onBoardProperties(values, apply) : false;
     }
     bool Settings(SettingsValues& values) override { return onSettings ? onSettings(values) : false; }
-    bool EditGameDescription(CGameInfo&, int) override { return false; }
-    bool EditTags(CGameTagList&, int) override { return false; }
-    bool EditScene(CGameNode&, int) override { return false; }
+    bool EditGameDescription(CGameInfo& info, int codePage) override
+    {
+        return onGameDescription ? onGameDescription(info, codePage) : false;
+    }
+    bool EditTags(CGameTagList& tags, int codePage) override { return onTags ? onTags(tags, codePage) : false; }
+    bool EditScene(CGameNode& node, int codePage) override { return onScene ? onScene(node, codePage) : false; }
 
     std::string savePath; // empty: the save dialog is cancelled
     int saveDialogs = 0;
@@ -144,6 +151,12 @@ struct FakeDialogs : IRoomDialogs {
     // Unset: cancelled.
     std::function<bool(BoardPropsValues&, const BoardPropsApply&)> onBoardProperties;
     std::function<bool(SettingsValues&)> onSettings;
+    // The administrator's dialogs; unset: cancelled. `sqlAsked` keeps the texts dialog 143 got.
+    std::function<bool(std::wstring&)> onSqlText;
+    std::vector<std::wstring> sqlAsked;
+    std::function<bool(CGameInfo&, int)> onGameDescription;
+    std::function<bool(CGameTagList&, int)> onTags;
+    std::function<bool(CGameNode&, int)> onScene;
 };
 
 struct FakeView : IRoomView {

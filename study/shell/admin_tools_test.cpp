@@ -38,33 +38,8 @@ bool WaitForEnd(CAdminJobThread& worker, int seconds = 120)
     return !worker.HasThread();
 }
 
-bool HasCjk(const wxString& text)
-{
-    for (const wxUniChar c : text) {
-        const auto u = static_cast<unsigned long>(c.GetValue());
-        if ((u >= 0x2E80 && u <= 0x9FFF) || (u >= 0xF900 && u <= 0xFAFF) || (u >= 0xFF00 && u <= 0xFFEF))
-            return true;
-    }
-    return false;
-}
-
-void CollectTexts(wxWindow& window, std::vector<wxString>& texts)
-{
-    if (auto* top = dynamic_cast<wxTopLevelWindow*>(&window))
-        texts.push_back(top->GetTitle());
-    else if (auto* edit = dynamic_cast<wxTextCtrl*>(&window))
-        texts.push_back(edit->GetValue());
-    else if (auto* list = dynamic_cast<wxItemContainerImmutable*>(&window))
-        for (unsigned i = 0; i < list->GetCount(); ++i)
-            texts.push_back(list->GetString(i));
-    else
-        texts.push_back(window.GetLabel());
-    if (auto* book = dynamic_cast<wxBookCtrlBase*>(&window))
-        for (std::size_t i = 0; i < book->GetPageCount(); ++i)
-            texts.push_back(book->GetPageText(i));
-    for (wxWindow* child : window.GetChildren())
-        CollectTexts(*child, texts);
-}
+using ui_test::CollectTexts;
+using ui_test::HasCjk;
 
 // Every file below `folder` by its relative path, with its bytes.
 std::map<std::string, std::string> TreeFiles(const fs::path& folder)

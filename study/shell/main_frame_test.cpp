@@ -36,15 +36,7 @@ struct MainFrameTest : HelperAppTest {
     wxAuiPaneInfo& Pane(const char* name) const { return Frame().Dock().GetPane(name); }
 };
 
-bool HasCjk(const wxString& text)
-{
-    for (const wxUniChar c : text) {
-        const unsigned v = c.GetValue();
-        if ((v >= 0x2E80 && v <= 0x9FFF) || (v >= 0xF900 && v <= 0xFAFF) || (v >= 0xFF00 && v <= 0xFFEF))
-            return true;
-    }
-    return false;
-}
+using ui_test::HasCjk;
 
 } // namespace
 

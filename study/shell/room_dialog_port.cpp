@@ -30,6 +30,18 @@ BoardPropsValues FromBoardProps(const CBoardPropsDlg& dlg)
     return {dlg.showScale, dlg.boardFrame, dlg.emphasizeBoard, dlg.style, dlg.saveAsDefault, dlg.brightness};
 }
 
+// A dialog of one value: its `field` starts as `value`, which takes the field back on OK.
+template <class Dialog, class Value>
+bool EditOneValue(wxWindow* parent, Value Dialog::*field, Value& value)
+{
+    Dialog dlg(parent);
+    dlg.*field = value;
+    if (dlg.ShowModal() != wxID_OK)
+        return false;
+    value = dlg.*field;
+    return true;
+}
+
 } // namespace
 
 const wchar_t CRoomDialogPort::kRecordFilter[] =
@@ -88,12 +100,7 @@ void CRoomDialogPort::EndDownloadNotice()
 
 bool CRoomDialogPort::GotoMove(int& moveNumber)
 {
-    CGotoMoveDlg dlg(parent_);
-    dlg.moveNumber = moveNumber;
-    if (dlg.ShowModal() != wxID_OK)
-        return false;
-    moveNumber = dlg.moveNumber;
-    return true;
+    return EditOneValue(parent_, &CGotoMoveDlg::moveNumber, moveNumber);
 }
 
 bool CRoomDialogPort::ChooseTrainingSet(CTrainingBlock& chosen)
@@ -111,22 +118,12 @@ bool CRoomDialogPort::ChooseTrainingSet(CTrainingBlock& chosen)
 
 bool CRoomDialogPort::MarkText(std::wstring& text)
 {
-    CMarkTextDlg dlg(parent_);
-    dlg.text = text;
-    if (dlg.ShowModal() != wxID_OK)
-        return false;
-    text = dlg.text;
-    return true;
+    return EditOneValue(parent_, &CMarkTextDlg::text, text);
 }
 
 bool CRoomDialogPort::SqlText(std::wstring& sql)
 {
-    CSqlTextDlg dlg(parent_);
-    dlg.sql = sql;
-    if (dlg.ShowModal() != wxID_OK)
-        return false;
-    sql = dlg.sql;
-    return true;
+    return EditOneValue(parent_, &CSqlTextDlg::sql, sql);
 }
 
 bool CRoomDialogPort::ImportBoardPicture(CBoard& position, int& sideToMove)

@@ -98,31 +98,8 @@ private:
     wxTimer guard_;
 };
 
-bool HasCjk(const wxString& text)
-{
-    for (const wxUniChar c : text) {
-        const auto u = static_cast<unsigned long>(c.GetValue());
-        if ((u >= 0x2E80 && u <= 0x9FFF) || (u >= 0xF900 && u <= 0xFAFF) || (u >= 0xFF00 && u <= 0xFFEF))
-            return true;
-    }
-    return false;
-}
-
-// Every text a window and its children show: captions, labels, list rows and field contents.
-void CollectTexts(wxWindow& window, std::vector<wxString>& texts)
-{
-    if (auto* top = dynamic_cast<wxTopLevelWindow*>(&window))
-        texts.push_back(top->GetTitle());
-    else if (auto* edit = dynamic_cast<wxTextCtrl*>(&window))
-        texts.push_back(edit->GetValue());
-    else if (auto* list = dynamic_cast<wxItemContainerImmutable*>(&window))
-        for (unsigned i = 0; i < list->GetCount(); ++i)
-            texts.push_back(list->GetString(i));
-    else
-        texts.push_back(window.GetLabel());
-    for (wxWindow* child : window.GetChildren())
-        CollectTexts(*child, texts);
-}
+using ui_test::CollectTexts;
+using ui_test::HasCjk;
 
 struct RoomDialogPortTest : DialogTest {
     wxFrame* room = new wxFrame(nullptr, wxID_ANY, "room", wxPoint(0, 0), wxSize(640, 480));

@@ -5,6 +5,8 @@
 #include <filesystem>
 #include <string>
 
+#include "tests/support/cjk_text.h"
+
 namespace {
 
 std::string ResourcesFolder()
@@ -12,16 +14,7 @@ std::string ResourcesFolder()
     return (std::filesystem::path(__FILE__).parent_path() / "../../../resources").lexically_normal().string();
 }
 
-bool HasCjk(const std::wstring& text)
-{
-    for (const wchar_t c : text) {
-        const auto u = static_cast<unsigned long>(c);
-        if ((u >= 0x2E80 && u <= 0x9FFF) || (u >= 0xF900 && u <= 0xFAFF) || (u >= 0xFF00 && u <= 0xFFEF) ||
-            (u >= 0x20000 && u <= 0x3FFFF))
-            return true;
-    }
-    return false;
-}
+using test_support::HasCjk;
 
 // Every id for which the Helper's texts are given, and the ids named without a text.
 constexpr std::uint32_t kIdsOfTheParts[] = {

@@ -5,6 +5,7 @@
 #include "study/data/app/helper_strings.h"
 #include "study/data/app/message_by_id.h"
 #include "study/data/app/settings_files.h"
+#include "study/room/room_knowledge.h"
 #include "study/room/room_nav_commands.h"
 
 namespace {
@@ -53,6 +54,31 @@ wxBEGIN_EVENT_TABLE(CRoomWnd, wxWindow)
     EVT_UPDATE_UI(32912, CRoomWnd::OnUpdateAlways)
     EVT_MENU(33002, CRoomWnd::OnSystemSettings)
     EVT_UPDATE_UI(33002, CRoomWnd::OnUpdateAlways)
+    // The administrator's commands (room_knowledge.h).
+    EVT_MENU(ID_EDIT_GAME_DESCRIPTION, CRoomWnd::OnKnowledgeCommand)
+    EVT_UPDATE_UI(ID_EDIT_GAME_DESCRIPTION, CRoomWnd::OnUpdateKnowledge)
+    EVT_MENU(ID_EDIT_GAME_TAGS, CRoomWnd::OnKnowledgeCommand)
+    EVT_UPDATE_UI(ID_EDIT_GAME_TAGS, CRoomWnd::OnUpdateKnowledge)
+    EVT_MENU(ID_EDIT_CURRENT_SCENE, CRoomWnd::OnKnowledgeCommand)
+    EVT_UPDATE_UI(ID_EDIT_CURRENT_SCENE, CRoomWnd::OnUpdateKnowledge)
+    EVT_MENU(ID_SCENES_FROM_DATABASE, CRoomWnd::OnKnowledgeCommand)
+    EVT_UPDATE_UI(ID_SCENES_FROM_DATABASE, CRoomWnd::OnUpdateKnowledge)
+    EVT_MENU(ID_ADD_SCENE_TO_KNOWLEDGE, CRoomWnd::OnKnowledgeCommand)
+    EVT_UPDATE_UI(ID_ADD_SCENE_TO_KNOWLEDGE, CRoomWnd::OnUpdateKnowledge)
+    EVT_MENU(ID_DELETE_SCENE_FROM_KNOWLEDGE, CRoomWnd::OnKnowledgeCommand)
+    EVT_UPDATE_UI(ID_DELETE_SCENE_FROM_KNOWLEDGE, CRoomWnd::OnUpdateKnowledge)
+    EVT_MENU(ID_ADD_EVERY_SCENE, CRoomWnd::OnKnowledgeCommand)
+    EVT_UPDATE_UI(ID_ADD_EVERY_SCENE, CRoomWnd::OnUpdateKnowledge)
+    EVT_MENU(ID_CONVERT_TO_SCENES, CRoomWnd::OnKnowledgeCommand)
+    EVT_UPDATE_UI(ID_CONVERT_TO_SCENES, CRoomWnd::OnUpdateKnowledge)
+    EVT_MENU(ID_DELETE_CURRENT_SCENE, CRoomWnd::OnKnowledgeCommand)
+    EVT_UPDATE_UI(ID_DELETE_CURRENT_SCENE, CRoomWnd::OnUpdateKnowledge)
+    EVT_MENU(ID_OPEN_KNOWLEDGE_BASE, CRoomWnd::OnKnowledgeCommand)
+    EVT_UPDATE_UI(ID_OPEN_KNOWLEDGE_BASE, CRoomWnd::OnUpdateKnowledge)
+    EVT_MENU(ID_OPEN_KNOWLEDGE_BRANCHES, CRoomWnd::OnKnowledgeCommand)
+    EVT_UPDATE_UI(ID_OPEN_KNOWLEDGE_BRANCHES, CRoomWnd::OnUpdateKnowledge)
+    EVT_MENU(ID_LIBRARY_ADMIN, CRoomWnd::OnKnowledgeCommand)
+    EVT_UPDATE_UI(ID_LIBRARY_ADMIN, CRoomWnd::OnUpdateKnowledge)
     EVT_UPDATE_UI(32793, CRoomWnd::OnUpdateNever)
     EVT_UPDATE_UI(32880, CRoomWnd::OnUpdateNever)
     EVT_COMMAND(wxID_ANY, EVT_BOARD_RCLICK, CRoomWnd::OnBoardRClick)
@@ -215,6 +241,22 @@ void CRoomWnd::OnUpdateNavEdit(wxUpdateUIEvent& event)
     event.Enable(ui.enabled);
     if (event.IsCheckable())
         event.Check(ui.checked);
+}
+
+void CRoomWnd::OnKnowledgeCommand(wxCommandEvent& event)
+{
+    if (!RunKnowledgeCommand(*core_, event.GetId()))
+        event.Skip();
+}
+
+void CRoomWnd::OnUpdateKnowledge(wxUpdateUIEvent& event)
+{
+    RoomCommandUi ui;
+    if (!KnowledgeCommandUi(*core_, event.GetId(), ui)) {
+        event.Skip();
+        return;
+    }
+    event.Enable(ui.enabled);
 }
 
 void CRoomWnd::OnBoardClick(wxCommandEvent& event)

@@ -71,6 +71,8 @@ private:
     void OnNewStudyGame(wxCommandEvent& event);
     void OnNavEditCommand(wxCommandEvent& event);
     void OnUpdateNavEdit(wxUpdateUIEvent& event);
+    void OnKnowledgeCommand(wxCommandEvent& event);
+    void OnUpdateKnowledge(wxUpdateUIEvent& event);
     void OnBoardClick(wxCommandEvent& event);
     void OnBoardSelectRect(wxCommandEvent& event);
     void OnUpdateAlways(wxUpdateUIEvent& event);

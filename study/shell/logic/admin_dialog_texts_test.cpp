@@ -6,6 +6,7 @@
 #include <ostream>
 
 #include "study/data/app/helper_strings.h"
+#include "tests/support/cjk_text.h"
 
 namespace {
 
@@ -14,15 +15,7 @@ std::string ResourcesFolder()
     return (std::filesystem::path(__FILE__).parent_path() / "../../../resources").lexically_normal().string();
 }
 
-bool HasCjk(const std::wstring& text)
-{
-    for (const wchar_t c : text) {
-        const auto u = static_cast<unsigned long>(c);
-        if ((u >= 0x2E80 && u <= 0x9FFF) || (u >= 0xF900 && u <= 0xFAFF) || (u >= 0xFF00 && u <= 0xFFEF))
-            return true;
-    }
-    return false;
-}
+using test_support::HasCjk;
 
 constexpr int kDialogs[] = {130, 131, 133, 132, 134, 135, 136, 137, 152, 174, 176, kCalcProgressDialog};
 

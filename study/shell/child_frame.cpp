@@ -6,6 +6,7 @@
 #include "study/shell/info_panel.h"
 #include "study/shell/logic/frame_rules.h"
 #include "study/shell/main_frame.h"
+#include "study/shell/pattern_stat_dlg.h"
 #include "study/shell/tree_pane.h"
 
 CChildFrame::CChildFrame(CMainFrame& frame, wxWindow* book) : wxPanel(book, wxID_ANY), frame_(frame)
@@ -154,6 +155,27 @@ bool CChildFrame::SetRoomCursor(int index)
     return true;
 }
 
-// The pattern statistics and marker details dialogs are not part of the shell yet.
-void CChildFrame::ShowPatternStatDialog() {}
-void CChildFrame::ShowMarkerInfoDialog() {}
+void CChildFrame::ShowPatternStatDialog()
+{
+    CPatternStatDlg* dialog = frame_.GetPatternStatDlg();
+    dialog->SetPattern(room_);
+    dialog->Show();
+    dialog->Raise();
+}
+
+void CChildFrame::ShowMarkerInfoDialog()
+{
+    CMarkerInfoDlg* dialog = frame_.GetMarkerInfoDlg();
+    dialog->LoadFromRoom(room_);
+    dialog->Show();
+    dialog->Raise();
+}
+
+bool CChildFrame::GetPatternStatResult(CMoveCandidateList& result)
+{
+    CPatternStatDlg* dialog = frame_.PatternStatDlg();
+    if (dialog == nullptr)
+        return false;
+    dialog->CopyShown(result);
+    return true;
+}

@@ -56,6 +56,7 @@ public:
     bool SetRoomCursor(int index) override;
     void ShowPatternStatDialog() override;
     void ShowMarkerInfoDialog() override;
+    bool GetPatternStatResult(CMoveCandidateList& result) override;
 
 private:
     CMainFrame& frame_;

@@ -529,7 +529,7 @@ CResultListPage::CResultListPage(wxWindow* parent, CLibSearchDlg* owner) : wxPan
     });
 }
 
-void CResultListPage::OnExport()
+void ExportGameList(const CGoFileRows& rows)
 {
     FilePrompt prompt;
     prompt.filter = L"text Files (*.txt)|*.txt||";
@@ -541,9 +541,14 @@ void CResultListPage::OnExport()
     const std::size_t name = path.find_last_of(L"/\\");
     if (path.find(L'.', name == std::wstring::npos ? 0 : name + 1) == std::wstring::npos)
         path += L".txt";
-    if (!ExportGameIds(list->Rows(), platform::utf::WideToUtf8(path)))
+    if (!ExportGameIds(rows, platform::utf::WideToUtf8(path)))
         UiPort().MessageBox(platform::FormatWide(kExportFailed.Get().ToStdWstring(), {std::wstring_view(path)}),
                             MB_OK | MB_ICONERROR, 0);
+}
+
+void CResultListPage::OnExport()
+{
+    ExportGameList(list->Rows());
 }
 
 // ---------------------------------------------------------------------------------------------

@@ -209,5 +209,9 @@ private:
     int queryCount = 0;
 };
 
+// Export to block: asks for a text file and writes the list's game ids in display order; says so
+// when the file could not be written. The game lists of the statistics dialogs export alike.
+void ExportGameList(const CGoFileRows& rows);
+
 // The room's library search: the dialog over `parent` with the values in and, on OK, out.
 bool RunLibrarySearch(wxWindow* parent, LibrarySearchValues& values);

@@ -18,6 +18,7 @@
 #include "study/shell/logic/frame_rules.h"
 #include "study/shell/logic/helper_commands.h"
 #include "study/shell/online_update_dlg.h"
+#include "study/shell/pattern_stat_dlg.h"
 #include "study/shell/skin.h"
 #include "study/shell/study_bar.h"
 #include "study/shell/tree_pane.h"
@@ -75,6 +76,9 @@ CMainFrame::CMainFrame(CHelperApp* app)
 
 CMainFrame::~CMainFrame()
 {
+    // The search stops before the rooms and the library go.
+    delete patternStatDlg_;
+    delete markerInfoDlg_;
     DestroyAllRooms();
     dock_.UnInit();
 }
@@ -540,4 +544,18 @@ void CMainFrame::BindCommands()
     for (int id : {57649, 57650, 57651, 57652})
         Bind(
             wxEVT_UPDATE_UI, [](wxUpdateUIEvent& e) { e.Enable(false); }, id);
+}
+
+CPatternStatDlg* CMainFrame::GetPatternStatDlg()
+{
+    if (patternStatDlg_ == nullptr)
+        patternStatDlg_ = new CPatternStatDlg(*this);
+    return patternStatDlg_;
+}
+
+CMarkerInfoDlg* CMainFrame::GetMarkerInfoDlg()
+{
+    if (markerInfoDlg_ == nullptr)
+        markerInfoDlg_ = new CMarkerInfoDlg(*this);
+    return markerInfoDlg_;
 }

@@ -18,6 +18,8 @@ class CChildFrame;
 class CHelperApp;
 class CInfoPanel;
 class CStudyBar;
+class CMarkerInfoDlg;
+class CPatternStatDlg;
 class CStudyPanel;
 class CTreePane;
 class IShellRoom;
@@ -96,6 +98,12 @@ public:
 
     void OnOpenInViewer();
 
+    // The modeless statistics dialogs: made hidden on the first call and kept; null before it.
+    CPatternStatDlg* GetPatternStatDlg();
+    CMarkerInfoDlg* GetMarkerInfoDlg();
+    CPatternStatDlg* PatternStatDlg() const { return patternStatDlg_; }
+    CMarkerInfoDlg* MarkerInfoDlg() const { return markerInfoDlg_; }
+
 protected:
     bool TryBefore(wxEvent& event) override;
     bool TryAfter(wxEvent& event) override;
@@ -138,4 +146,6 @@ private:
     int soundStops_ = 0;
     bool keepOnTop_ = false;
     bool routing_ = false;
+    CPatternStatDlg* patternStatDlg_ = nullptr;
+    CMarkerInfoDlg* markerInfoDlg_ = nullptr;
 };

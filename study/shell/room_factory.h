@@ -24,6 +24,7 @@ public:
     bool RunStudyCommand(int id) override;
     bool IsStudyCommandEnabled(int id) const override;
     void ShowStatisticsDetails() override { Core().ShowStatisticsDetails(); }
+    CRoomCore* RoomCore() override { return &Core(); }
 };
 
 // Makes a CShellRoomWnd in each new child frame, with a dialog port the child keeps.

@@ -8,6 +8,7 @@
 #include <wx/window.h>
 
 class CGameRecord;
+class CRoomCore;
 
 class IShellRoom {
 public:
@@ -32,4 +33,7 @@ public:
     virtual bool IsStudyCommandEnabled(int /*id*/) const { return false; }
     // The analysis pane's details button: the marker details loaded from this room.
     virtual void ShowStatisticsDetails() {}
+    // The room's logic, which the statistics dialogs read and the pattern display sets; null for a
+    // room without it.
+    virtual CRoomCore* RoomCore() { return nullptr; }
 };

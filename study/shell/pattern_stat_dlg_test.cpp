@@ -22,6 +22,7 @@
 #include "study/data/record/symmetry.h"
 #include "study/room/room_core.h"
 #include "study/shell/helper_test_support.h"
+#include "study/shell/info_panel.h"
 #include "study/shell/list_ctrls.h"
 #include "study/shell/pattern_stat_dlg.h"
 #include "study/shell/room_factory.h"
@@ -137,10 +138,13 @@ struct StatDialogs : HelperAppTest {
         });
         return moves;
     }
-    // What the analysis pane's details button does, and the lists' queued counts.
+    // The analysis pane's details button pressed, and the lists' queued counts.
     void ShowMarker()
     {
-        Frame().GetActiveChild()->ShowMarkerInfoDialog();
+        wxButton* details = Frame().GetInfoPanel()->Analysis().DetailsButton();
+        wxCommandEvent press(wxEVT_BUTTON, details->GetId());
+        press.SetEventObject(details);
+        details->GetEventHandler()->ProcessEvent(press);
         Settle();
     }
     // Searches the whole library from the active room's board and shows the result.

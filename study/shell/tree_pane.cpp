@@ -9,19 +9,26 @@ CTreePane::CTreePane(wxWindow* parent) : wxPanel(parent, wxID_ANY)
 {
     SetId(105);
     SkinWindow(this, "Dialog");
-    images_ = NewTreeImageList();
+    images_.reset(NewTreeImageList());
     notify_.fill(true);
     for (int i = 0; i < kSlots; ++i) {
         auto* tree = new wxTreeCtrl(this, wxID_ANY, wxDefaultPosition, wxDefaultSize,
                                     wxTR_HAS_BUTTONS | wxTR_LINES_AT_ROOT | wxTR_HIDE_ROOT | wxTR_SINGLE);
         tree->SetId(kFirstTreeId + i);
-        tree->SetImageList(images_);
+        tree->SetImageList(images_.get());
         tree->Hide();
         trees_[static_cast<std::size_t>(i)] = tree;
         sinks_[static_cast<std::size_t>(i)] = std::make_unique<CRoomTreeCtrlSink>(*tree);
     }
     Bind(wxEVT_TREE_SEL_CHANGED, &CTreePane::OnSelChanged, this);
     Bind(wxEVT_SIZE, &CTreePane::OnSize, this);
+}
+
+CTreePane::~CTreePane()
+{
+    for (auto& sink : sinks_)
+        sink.reset();
+    DestroyChildren();
 }
 
 int CTreePane::SlotOf(const CChildFrame* room) const

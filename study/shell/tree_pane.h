@@ -20,6 +20,7 @@ public:
     static constexpr int kFirstTreeId = 100;
 
     explicit CTreePane(wxWindow* parent);
+    ~CTreePane() override;
 
     // The first free slot for the room: its tree, or null with all ten taken.
     IRoomTreeSink* AttachRoom(CChildFrame* room);
@@ -40,7 +41,8 @@ private:
     void OnSelChanged(wxTreeEvent& event);
     void OnSize(wxSizeEvent& event);
 
-    wxImageList* images_ = nullptr;
+    // Shared by the ten trees, none of which owns it: it outlives them.
+    std::unique_ptr<wxImageList> images_;
     bool letThrough_ = true;
     std::array<CChildFrame*, kSlots> slots_{};
     std::array<bool, kSlots> notify_{};

@@ -35,17 +35,6 @@ constexpr int kLabelOffset = 1000;
 constexpr int kRangeRowIds = 10240;
 constexpr const wchar_t* kRangeRows[] = {L"全部棋谱", L"对局谱", L"教程和练习题"};
 
-class Held {
-public:
-    explicit Held(CLock& lock) : lock(lock) { lock.Enter(); }
-    ~Held() { lock.Leave(); }
-    Held(const Held&) = delete;
-    Held& operator=(const Held&) = delete;
-
-private:
-    CLock& lock;
-};
-
 } // namespace
 
 // ---------------------------------------------------------------------------------------------
@@ -224,7 +213,7 @@ void CPatternStatDlg::OnStart()
     startTime_ = GetTickCount() | 1; // 0 means stopped
     lastRefresh_ = startTime_;
     {
-        Held scope(shared_.lock);
+        CLockScope scope(shared_.lock);
         shared_.newResults = 0;
         shared_.results.Clear();
     }
@@ -275,21 +264,21 @@ void CPatternStatDlg::TimerStep(bool byStop)
     const std::uint32_t now = GetTickCount();
     bool fresh = false;
     {
-        Held scope(shared_.lock);
+        CLockScope scope(shared_.lock);
         const int minutes = startTime_ == 0 ? 0 : static_cast<int>((now - startTime_) / 60000);
         status_->ChangeValue(wxString(PatternStatusText(total, shared_.searched.load(), minutes)));
         fresh = shared_.newResults != 0;
     }
     if (RefreshDue(byStop, fresh, now, lastRefresh_))
         Refresh();
-    Held scope(shared_.lock);
+    CLockScope scope(shared_.lock);
     refresh_->Enable(shared_.newResults != 0);
 }
 
 void CPatternStatDlg::Refresh()
 {
     {
-        Held scope(shared_.lock);
+        CLockScope scope(shared_.lock);
         TakePatternResults(shared_, side_, theGoFileRows, shown_);
     }
     lastRefresh_ = GetTickCount();
@@ -302,14 +291,14 @@ void CPatternStatDlg::Refresh()
 
 void CPatternStatDlg::CopyShown(CMoveCandidateList& to)
 {
-    Held scope(shared_.lock);
+    CLockScope scope(shared_.lock);
     to.CopyFrom(shown_);
     to.colour = shown_.colour;
 }
 
 void CPatternStatDlg::FillGames()
 {
-    Held scope(shared_.lock);
+    CLockScope scope(shared_.lock);
     FillGamesFrom(shown_.candidates);
 }
 

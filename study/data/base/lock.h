@@ -12,3 +12,15 @@ public:
 private:
     std::recursive_mutex section;
 };
+
+// Holds a CLock from its construction to the end of its scope.
+class CLockScope {
+public:
+    explicit CLockScope(CLock& lock) : lock(lock) { lock.Enter(); }
+    ~CLockScope() { lock.Leave(); }
+    CLockScope(const CLockScope&) = delete;
+    CLockScope& operator=(const CLockScope&) = delete;
+
+private:
+    CLock& lock;
+};

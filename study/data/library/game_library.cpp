@@ -163,17 +163,6 @@ void StoreInt(char* at, std::int32_t value)
         at[i] = static_cast<char>((v >> (8 * i)) & 0xFF);
 }
 
-class LockScope {
-public:
-    explicit LockScope(CLock& lock) : lock(lock) { lock.Enter(); }
-    ~LockScope() { lock.Leave(); }
-    LockScope(const LockScope&) = delete;
-    LockScope& operator=(const LockScope&) = delete;
-
-private:
-    CLock& lock;
-};
-
 } // namespace
 
 // ---------------------------------------------------------------------------------------------
@@ -252,14 +241,14 @@ CGameLibrary::~CGameLibrary() = default;
 
 void CGameLibrary::SetMode(int newMode)
 {
-    LockScope scope(lock);
+    CLockScope scope(lock);
     mode = newMode;
     CloseOpenPackage();
 }
 
 void CGameLibrary::SetDataRoot(const std::string& root)
 {
-    LockScope scope(lock);
+    CLockScope scope(lock);
     dataRoot = root;
     goFileFolder = root + "GoFile\\";
     CloseOpenPackage();
@@ -274,7 +263,7 @@ const std::string& CGameLibrary::GoFileFolder() const
 // The program-wide library is built before main: the data root is taken when first needed.
 void CGameLibrary::EnsureFolders() const
 {
-    LockScope scope(lock);
+    CLockScope scope(lock);
     if (!goFileFolder.empty())
         return;
     std::string program;
@@ -312,7 +301,7 @@ int CGameLibrary::SplitPackageId(int id, int& package, int& slot)
 
 int CGameLibrary::ReadGame(int id, CGameRecord& record)
 {
-    LockScope scope(lock);
+    CLockScope scope(lock);
     if (mode == 0) {
         std::string path;
         GameFilePath(id, path);

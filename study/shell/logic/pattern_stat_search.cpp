@@ -12,17 +12,6 @@
 
 namespace {
 
-class Held {
-public:
-    explicit Held(CLock& lock) : lock(lock) { lock.Enter(); }
-    ~Held() { lock.Leave(); }
-    Held(const Held&) = delete;
-    Held& operator=(const Held&) = delete;
-
-private:
-    CLock& lock;
-};
-
 std::uint64_t RefKey(int gameId, int nodeId)
 {
     return std::uint64_t{static_cast<std::uint32_t>(gameId)} << 32 | static_cast<std::uint32_t>(nodeId);
@@ -95,7 +84,7 @@ int SearchPatternGames(const std::vector<int>& gameIds, const PatternQuery& quer
     // The references held already, so a game and node is looked up at once, not in every list.
     std::unordered_set<std::uint64_t> held;
     {
-        Held scope(state.lock);
+        CLockScope scope(state.lock);
         for (const auto& candidate : state.results.candidates)
             for (const GameRef& ref : candidate->move.games)
                 held.insert(RefKey(ref.gameId, ref.nodeId));
@@ -123,7 +112,7 @@ int SearchPatternGames(const std::vector<int>& gameIds, const PatternQuery& quer
                 const int point = variants.BackToPattern(v, child->Move.pos);
                 if (point < 0)
                     return;
-                Held scope(state.lock);
+                CLockScope scope(state.lock);
                 if (!held.insert(RefKey(gameId, child->Id)).second)
                     return;
                 const GameRef ref{gameId, child->Id, static_cast<std::uint8_t>(child->Comments.empty() ? 0 : 1)};
@@ -173,7 +162,7 @@ int CPatternStatWorker::Run()
 void TakePatternResults(PatternSearchState& state, int side, const CGoFileRowList& rows, CMoveCandidateList& shown)
 {
     {
-        Held scope(state.lock);
+        CLockScope scope(state.lock);
         shown.CopyFrom(state.results);
         state.newResults = 0;
     }

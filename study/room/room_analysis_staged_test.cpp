@@ -12,6 +12,7 @@
 #include "platform/child_process.h"
 #include "study/data/app/study_objects.h"
 #include "study/data/library/game_library.h"
+#include "study/data/positions/packaged_openings_test_support.h"
 #include "study/data/positions/stone_clusters.h"
 #include "study/room/room_analysis.h"
 #include "study/room/room_test_fakes.h"
@@ -60,22 +61,10 @@ int Point(const std::string& letters)
 
 TEST_F(StagedLibraries, TheEmptyBoardListsTheProfessionalsFirstMoves)
 {
-    const std::string script =
-        (std::filesystem::path(__FILE__).parent_path() / "../data/positions/testdata/first_black_moves.py").string();
-    platform::ChildProcess child;
-    if (!child.Start({"python3", script, "/usr/share/goban"}))
+    const auto openings = positions_test::PackagedOpenings();
+    if (!openings)
         GTEST_SKIP() << "python3 is not installed";
-    std::string out;
-    while (auto bytes = child.Read(platform::ChildProcess::Stream::Output, 1 << 16, std::chrono::seconds(30)))
-        out += *bytes;
-    ASSERT_EQ(child.Wait(std::chrono::seconds(30)).value_or(-1), 0);
-    std::vector<std::pair<int, int>> expected; // games, point
-    std::istringstream lines(out);
-    std::string letters, ids;
-    int games = 0;
-    while (lines >> letters >> games >> ids)
-        expected.emplace_back(games, Point(letters));
-    std::sort(expected.rbegin(), expected.rend());
+    const std::vector<std::pair<int, int>> expected = positions_test::GamesAndPoints(*openings); // games, point
     ASSERT_GE(expected.size(), 2u);
 
     TestRoom room;

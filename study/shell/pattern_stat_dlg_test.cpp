@@ -19,6 +19,7 @@
 #include <wx/uiaction.h>
 
 #include "platform/child_process.h"
+#include "study/data/positions/packaged_openings_test_support.h"
 #include "study/data/record/symmetry.h"
 #include "study/room/room_core.h"
 #include "study/shell/helper_test_support.h"
@@ -114,30 +115,6 @@ struct StatDialogs : HelperAppTest {
             wxImage::AddHandler(new wxPNGHandler);
         shot.ConvertToImage().SaveFile(std::string(folder) + "/" + name, wxBITMAP_TYPE_PNG);
     }
-    // The first moves of the packaged records as a reader of their files counts them: games and
-    // point, most games first, ties by the larger point.
-    static std::vector<std::pair<int, int>> FirstMoves()
-    {
-        const std::string script =
-            (fs::path(__FILE__).parent_path() / "../data/positions/testdata/first_black_moves.py").string();
-        platform::ChildProcess child;
-        std::vector<std::pair<int, int>> moves;
-        if (!child.Start({"python3", script, "/usr/share/goban"}))
-            return moves;
-        std::string out;
-        while (auto bytes = child.Read(platform::ChildProcess::Stream::Output, 1 << 16, std::chrono::seconds(30)))
-            out += *bytes;
-        child.Wait(std::chrono::seconds(30));
-        std::istringstream lines(out);
-        std::string letters, ids;
-        int games = 0;
-        while (lines >> letters >> games >> ids)
-            moves.emplace_back(games, (letters[0] - 'a') + (letters[1] - 'a') * 19);
-        std::sort(moves.begin(), moves.end(), [](const auto& a, const auto& b) {
-            return a.first != b.first ? a.first > b.first : a.second > b.second;
-        });
-        return moves;
-    }
     // The analysis pane's details button pressed, and the lists' queued counts.
     void ShowMarker()
     {
@@ -164,9 +141,11 @@ struct StatDialogs : HelperAppTest {
 
 TEST_F(StatDialogs, TheEmptyBoardListsTheProfessionalsFirstMovesAndOpensAGameAtThatMove)
 {
-    const std::vector<std::pair<int, int>> expected = FirstMoves();
-    if (expected.empty())
+    const auto openings = positions_test::PackagedOpenings();
+    if (!openings)
         GTEST_SKIP() << "python3 is not installed";
+    const std::vector<std::pair<int, int>> expected = positions_test::GamesAndPoints(*openings); // games, point
+    ASSERT_GE(expected.size(), 2u);
     // A library game stepped into and back to its empty board.
     ASSERT_EQ(Core().OnOpenIdMessage(1, -1), 1);
     for (int i = 0; i < 3; ++i)

@@ -13,6 +13,7 @@
 #include "study/data/admin/admin_session.h"
 #include "study/data/admin/admin_test_tree.h"
 #include "study/data/positions/knowledge_store.h"
+#include "study/data/positions/packaged_openings_test_support.h"
 #include "study/data/positions/position_store.h"
 #include "study/data/record/game_node.h"
 #include "tests/support/comma_locale.h"
@@ -41,29 +42,12 @@ protected:
 // records staging read (IDs in the same order).
 std::vector<int> GamesOpeningOnTheEmptyBoard()
 {
-    const std::string script =
-        (fs::path(__FILE__).parent_path() / ".." / "positions" / "testdata" / "first_black_moves.py").string();
-    const AdminRun run = [&] {
-        platform::ChildProcess child;
-        AdminRun r;
-        if (!child.Start({"python3", script, "/usr/share/goban"}))
-            return r;
-        while (auto bytes = child.Read(platform::ChildProcess::Stream::Output, 1 << 16, std::chrono::seconds(30)))
-            r.out += *bytes;
-        r.exit = child.Wait(std::chrono::seconds(30)).value_or(-1);
-        return r;
-    }();
-    EXPECT_EQ(run.exit, 0);
+    const auto openings = positions_test::PackagedOpenings();
+    EXPECT_TRUE(openings) << "python3 is not installed";
     std::vector<int> ids;
-    std::istringstream lines(run.out);
-    std::string point, ids_text;
-    int games = 0;
-    while (lines >> point >> games >> ids_text) {
-        std::istringstream list(ids_text);
-        std::string id;
-        while (std::getline(list, id, ','))
-            ids.push_back(std::stoi(id));
-    }
+    for (const positions_test::PackagedOpening& opening :
+         openings.value_or(std::vector<positions_test::PackagedOpening>()))
+        ids.insert(ids.end(), opening.ids.begin(), opening.ids.end());
     return ids;
 }
 

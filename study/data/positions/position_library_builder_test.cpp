@@ -12,6 +12,7 @@
 #include "study/data/base/log_file.h"
 #include "study/data/base/test_folder.h"
 #include "study/data/positions/knowledge_store.h"
+#include "study/data/positions/packaged_openings_test_support.h"
 #include "study/data/positions/position_store.h"
 #include "study/data/positions/stone_clusters.h"
 #include "study/data/record/game_node.h"
@@ -366,34 +367,13 @@ TEST(PositionLibraryBuilderTest, TheProfessionalGamesAreAllFoundWithTheirMoves)
         moves += CheckGame(libraries, static_cast<int>(i) + 1, games[i], 40);
     EXPECT_EQ(moves, 596 * 40);
 
-    // The openings as an independent reader of the files counts them: "<point> <games> <ids>".
-    const std::string script =
-        (std::filesystem::path(__FILE__).parent_path() / "testdata" / "first_black_moves.py").string();
-    const std::string output = folder / "openings.txt";
-    const std::optional<int> exitCode = test_support::RunScriptOnPackagedRecords(script, output);
-    if (!exitCode)
+    // The openings as an independent reader of the files counts them.
+    const auto openings = positions_test::PackagedOpenings();
+    if (!openings)
         GTEST_SKIP() << "python3 is not installed";
-    ASSERT_EQ(*exitCode, 0);
-
-    struct Opening {
-        int point;
-        std::vector<int> ids;
-    };
-    std::vector<Opening> expected;
-    std::ifstream in(output);
-    std::string letters, ids;
-    int count = 0;
-    while (in >> letters >> count >> ids) {
-        Opening opening{Point(letters.c_str()), {}};
-        std::stringstream list(ids);
-        for (std::string id; std::getline(list, id, ',');)
-            opening.ids.push_back(std::stoi(id));
-        EXPECT_EQ(opening.ids.size(), static_cast<std::size_t>(count));
-        expected.push_back(opening);
-    }
-    std::stable_sort(expected.begin(), expected.end(), [](const Opening& a, const Opening& b) {
-        return a.ids.size() != b.ids.size() ? a.ids.size() > b.ids.size() : a.point > b.point;
-    });
+    const std::vector<positions_test::PackagedOpening>& expected = *openings;
+    for (const positions_test::PackagedOpening& opening : expected)
+        EXPECT_EQ(opening.ids.size(), static_cast<std::size_t>(opening.games)) << opening.point;
     ASSERT_GE(expected.size(), 2u);
     EXPECT_EQ(expected[0].point, Point("pd"));
     EXPECT_EQ(expected[1].point, Point("qd"));

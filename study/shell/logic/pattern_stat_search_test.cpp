@@ -17,6 +17,7 @@
 #include "study/data/library/game_library.h"
 #include "study/data/library/odbc_database.h"
 #include "study/data/library/pattern_search_games.h"
+#include "study/data/positions/packaged_openings_test_support.h"
 #include "study/data/record/game_record.h"
 #include "study/data/record/symmetry.h"
 
@@ -403,24 +404,10 @@ TEST(PatternSearchStaged, TheEmptyBoardGivesTheProfessionalsFirstMoves)
     CDatabase db;
     if (MdbOpen((stage / "bin" / "go.mdb").string(), db) != 1)
         GTEST_SKIP() << "scripts/stage makes the library under " << stage;
-    const std::string script =
-        (std::filesystem::path(__FILE__).parent_path() / "../../data/positions/testdata/first_black_moves.py").string();
-    platform::ChildProcess child;
-    if (!child.Start({"python3", script, "/usr/share/goban"}))
+    const auto openings = positions_test::PackagedOpenings();
+    if (!openings)
         GTEST_SKIP() << "python3 is not installed";
-    std::string out;
-    while (auto bytes = child.Read(platform::ChildProcess::Stream::Output, 1 << 16, std::chrono::seconds(30)))
-        out += *bytes;
-    ASSERT_EQ(child.Wait(std::chrono::seconds(30)).value_or(-1), 0);
-    std::vector<std::pair<int, int>> expected; // games, point
-    std::istringstream lines(out);
-    std::string letters, idList;
-    int count = 0;
-    while (lines >> letters >> count >> idList)
-        expected.emplace_back(count, (letters[0] - 'a') + (letters[1] - 'a') * 19);
-    std::sort(expected.begin(), expected.end(), [](const auto& a, const auto& b) {
-        return a.first != b.first ? a.first > b.first : a.second > b.second;
-    });
+    const std::vector<std::pair<int, int>> expected = positions_test::GamesAndPoints(*openings); // games, point
     ASSERT_GE(expected.size(), 2u);
 
     CGameLibrary library;

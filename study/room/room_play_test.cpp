@@ -31,12 +31,17 @@
 #include "study/data/positions/position_store.h"
 #include "study/data/record/sgf_game_record.h"
 #include "study/data/record/symmetry.h"
+#include "study/room/room_play_test_support.h"
 #include "study/room/room_test_fakes.h"
 #include "tests/support/comma_locale.h"
 #include "tests/support/gtp_test_engine.h"
 #include "tests/support/temp_folder.h"
 
 namespace {
+
+using room_play_test::GnuGoChildren;
+using room_play_test::MainLineMoves;
+using room_play_test::SameMoves;
 
 using namespace std::chrono_literals;
 
@@ -119,27 +124,6 @@ GameSetupValues GameOf(PlayerPanelValues black, PlayerPanelValues white, int siz
     return values;
 }
 
-std::vector<CMove> MainLineMoves(const CNodeTable& nodes)
-{
-    std::vector<CGameNode*> line;
-    nodes.GetMainLine(line);
-    std::vector<CMove> moves;
-    for (const CGameNode* node : line)
-        if (node->Move.IsValid())
-            moves.push_back(node->Move);
-    return moves;
-}
-
-bool SameMoves(const std::vector<CMove>& a, const std::vector<CMove>& b)
-{
-    if (a.size() != b.size())
-        return false;
-    for (std::size_t i = 0; i < a.size(); ++i)
-        if (a[i].colour != b[i].colour || a[i].pos != b[i].pos)
-            return false;
-    return true;
-}
-
 // A point the controller accepts for the side to move, tried in a shuffled order; -1 when none.
 int PlayLegalClick(CRoomCore& core, std::mt19937& random)
 {
@@ -155,20 +139,6 @@ int PlayLegalClick(CRoomCore& core, std::mt19937& random)
         if (core.OnPlayClick(p))
             return p;
     return -1;
-}
-
-std::vector<int> GnuGoChildren()
-{
-    const std::string command = "pgrep -P " + std::to_string(::getpid()) + " gnugo";
-    std::vector<int> pids;
-    FILE* pipe = ::popen(command.c_str(), "r");
-    if (pipe == nullptr)
-        return {-1};
-    char line[64];
-    while (std::fgets(line, sizeof line, pipe))
-        pids.push_back(std::atoi(line));
-    ::pclose(pipe);
-    return pids;
 }
 
 // The room's own players outlive a test's scripted ones only when the controller forgets them.

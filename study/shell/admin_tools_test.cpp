@@ -200,8 +200,9 @@ TEST_F(AdminToolsTest, FtpMirrorBuildsTheTreeAndResetsItself)
     ASSERT_EQ(mine.size(), theirs.size());
     for (const auto& [name, bytes] : mine) {
         ASSERT_TRUE(theirs.count(name)) << name;
-        if (fs::path(name).extension() != ".zip")
+        if (fs::path(name).extension() != ".zip") {
             EXPECT_EQ(bytes, theirs[name]) << name;
+        }
     }
 
     // No UploadURL: the reason in 1018, and the window resets.

@@ -134,8 +134,8 @@ struct HelperAppTest : ui_test::AppEnvironment {
     {
         std::vector<std::wstring> texts;
         wxAuiToolBar* bar = Frame().RoomTabBar();
-        for (int i = 0; i < bar->GetToolCount(); ++i)
-            texts.push_back(bar->FindToolByIndex(i)->GetLabel().ToStdWstring());
+        for (std::size_t i = 0; i < bar->GetToolCount(); ++i)
+            texts.push_back(bar->FindToolByIndex(static_cast<int>(i))->GetLabel().ToStdWstring());
         return texts;
     }
 };

@@ -287,8 +287,9 @@ TEST_F(MainFrameTest, MenuItemsShowTheirToolbarPicturesAndTickWithoutAsserts)
             item->Check(false);
         }
         for (int id : {kMainToolbar, kPlayToolbar, kTrainingToolbar, kReplayToolbar, kEditToolbar})
-            if (wxAuiToolBarItem* tool = Frame().Toolbar(id)->FindTool(command.id))
+            if (wxAuiToolBarItem* tool = Frame().Toolbar(id)->FindTool(command.id)) {
                 EXPECT_EQ(tool->GetKind(), wxITEM_CHECK) << command.id;
+            }
     }
     Frame().UpdateWindowUI(wxUPDATE_UI_RECURSE);
     for (std::size_t i = 0; i < bar->GetMenuCount(); ++i)
@@ -318,8 +319,8 @@ TEST_F(MainFrameTest, InEnglishNoMenuToolTipOrTabHoldsChinese)
     }
     for (int id : {kMainToolbar, kPlayToolbar, kTrainingToolbar, kReplayToolbar, kEditToolbar}) {
         wxAuiToolBar* toolbar = Frame().Toolbar(id);
-        for (int i = 0; i < toolbar->GetToolCount(); ++i) {
-            const wxAuiToolBarItem* tool = toolbar->FindToolByIndex(i);
+        for (std::size_t i = 0; i < toolbar->GetToolCount(); ++i) {
+            const wxAuiToolBarItem* tool = toolbar->FindToolByIndex(static_cast<int>(i));
             EXPECT_FALSE(HasCjk(tool->GetShortHelp())) << tool->GetId();
             EXPECT_FALSE(tool->GetShortHelp().empty()) << tool->GetId();
         }

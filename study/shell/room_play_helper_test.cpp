@@ -17,6 +17,7 @@
 
 #include "platform/file_system.h"
 #include "study/room/gtp_reply.h"
+#include "study/room/room_play_test_support.h"
 #include "study/room/ui/room_file_commands.h"
 #include "study/room/ui/room_wnd.h"
 #include "study/shell/file_dlg_ext.h"
@@ -29,42 +30,11 @@
 
 namespace {
 
+using room_play_test::GnuGoChildren;
+using room_play_test::MainLineMoves;
+using room_play_test::SameMoves;
+
 constexpr int kDeadStonesCommand = 32817;
-
-int GnuGoChildren()
-{
-    const std::string command = "pgrep -P " + std::to_string(::getpid()) + " gnugo";
-    FILE* pipe = ::popen(command.c_str(), "r");
-    if (pipe == nullptr)
-        return -1;
-    int count = 0;
-    char line[64];
-    while (std::fgets(line, sizeof line, pipe))
-        ++count;
-    ::pclose(pipe);
-    return count;
-}
-
-std::vector<CMove> MainLineMoves(const CNodeTable& nodes)
-{
-    std::vector<CGameNode*> line;
-    nodes.GetMainLine(line);
-    std::vector<CMove> moves;
-    for (const CGameNode* node : line)
-        if (node->Move.IsValid())
-            moves.push_back(node->Move);
-    return moves;
-}
-
-bool SameMoves(const std::vector<CMove>& a, const std::vector<CMove>& b)
-{
-    if (a.size() != b.size())
-        return false;
-    for (std::size_t i = 0; i < a.size(); ++i)
-        if (a[i].colour != b[i].colour || a[i].pos != b[i].pos)
-            return false;
-    return true;
-}
 
 // GNU Go as referee of a finished game, under Chinese rules.
 class Referee {
@@ -241,7 +211,7 @@ TEST_F(RoomPlayHelperTest, HumanAgainstGnuGoToTheEnd)
     EXPECT_TRUE(core.IsModified());
     lib_search_test::SaveScreenshot(Frame(), "room_play_finished.png");
     core.StopGame();
-    EXPECT_EQ(GnuGoChildren(), 0);
+    EXPECT_EQ(GnuGoChildren().size(), 0u);
 }
 
 TEST_F(RoomPlayHelperTest, ClosingTheRoomInMidGameLeavesNoEngine)
@@ -251,10 +221,10 @@ TEST_F(RoomPlayHelperTest, ClosingTheRoomInMidGameLeavesNoEngine)
     Settle();
     ASSERT_TRUE(ClickLegalPoint(random));
     Settle();
-    EXPECT_EQ(GnuGoChildren(), 1);
+    EXPECT_EQ(GnuGoChildren().size(), 1u);
     Frame().CloseRoom(Frame().Rooms()[0], false);
     Settle();
-    EXPECT_EQ(GnuGoChildren(), 0);
+    EXPECT_EQ(GnuGoChildren().size(), 0u);
 }
 
 TEST_F(RoomPlayHelperTest, AMissingEngineGivesOneBoxAtOnceAndTheRoomStaysUsable)
@@ -269,7 +239,7 @@ TEST_F(RoomPlayHelperTest, AMissingEngineGivesOneBoxAtOnceAndTheRoomStaysUsable)
     EXPECT_NE(messages.shown.back().first.find(L"Unable to start"), std::wstring::npos);
     EXPECT_EQ(messages.shown.back().second, HelperStrings().Get(57344));
     EXPECT_FALSE(core.controller.IsPlaying());
-    EXPECT_EQ(GnuGoChildren(), 0);
+    EXPECT_EQ(GnuGoChildren().size(), 0u);
 
     // The next game, with GNU Go where it is, is played in the same room.
     StartGame(gnugo);

@@ -430,7 +430,7 @@ TEST(PatternSearchStaged, TheEmptyBoardGivesTheProfessionalsFirstMoves)
     for (const auto& candidate : shown.candidates) {
         found.emplace_back(candidate->games, candidate->move.move);
         for (const GameRef& ref : candidate->move.games)
-            games.insert(ref.gameId);
+            games.insert(std::int32_t{ref.gameId}); // a copy: the packed field may be misaligned
         references += static_cast<int>(candidate->move.games.size());
     }
     EXPECT_EQ(found, expected);

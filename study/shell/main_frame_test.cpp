@@ -363,10 +363,10 @@ TEST_F(MainFrameTest, TheMoveNumberArrowOpensTheRoomsMenuBelowTheButton)
     ASSERT_EQ(room->menuAt.size(), 1u);
     EXPECT_EQ(room->menuAt[0], replay->ClientToScreen(replay->GetToolRect(32781).GetBottomLeft()));
 
-    // Without a room nothing opens; other buttons' arrows are not the frame's.
+    // Without a room nothing opens (the closed room is gone: only the log is left to ask).
     Frame().CloseRoom(Frame().Rooms()[0]);
     replay->GetEventHandler()->ProcessEvent(event);
-    EXPECT_EQ(room->menuAt.size(), 1u);
+    EXPECT_EQ(log.moveNumberMenus, 1);
 }
 
 TEST_F(MainFrameTest, TheSidePanelsTakeTheirShareOfEverySize)

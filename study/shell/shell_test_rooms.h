@@ -18,6 +18,7 @@ inline constexpr int kProbeCommand = 40001;
 struct TestRoomLog {
     std::vector<int> nodes; // every GotoNode, of any room
     int probes = 0;
+    int moveNumberMenus = 0; // of any room, also of one closed since
 };
 
 class TestRoom : public wxPanel, public IShellRoom {
@@ -37,7 +38,11 @@ public:
         ++activations;
         host.ShowRoomTree(tree != nullptr);
     }
-    void ShowMoveNumberMenu(const wxPoint& screen) override { menuAt.push_back(screen); }
+    void ShowMoveNumberMenu(const wxPoint& screen) override
+    {
+        menuAt.push_back(screen);
+        ++log.moveNumberMenus;
+    }
     bool SaveModified() override
     {
         if (!modified)

@@ -22,51 +22,17 @@
 #include "study/data/positions/packaged_openings_test_support.h"
 #include "study/data/record/symmetry.h"
 #include "study/room/room_core.h"
-#include "study/shell/helper_test_support.h"
 #include "study/shell/info_panel.h"
 #include "study/shell/list_ctrls.h"
 #include "study/shell/pattern_stat_dlg.h"
 #include "study/shell/room_factory.h"
+#include "study/shell/staged_room_test_support.h"
 
 using namespace helper_test;
 
 namespace {
 
-struct StatDialogs : HelperAppTest {
-    void SetUp() override
-    {
-        for (const char* folder : {"GoFile", "block"})
-            fs::copy(StagedBin() / ".." / folder, root / folder, fs::copy_options::recursive);
-        ASSERT_TRUE(Start());
-        Flush();
-        ASSERT_NE(Room(), nullptr);
-    }
-
-    CShellRoomWnd* Room() const { return dynamic_cast<CShellRoomWnd*>(Frame().GetActiveRoom()); }
-    CRoomCore& Core() const { return Room()->Core(); }
-
-    static void Settle(int rounds = 10)
-    {
-        for (int i = 0; i < rounds; ++i) {
-            wxYield();
-            wxMilliSleep(10);
-        }
-    }
-    template <typename Condition>
-    static bool WaitFor(Condition done, int seconds = 10)
-    {
-        const auto start = std::chrono::steady_clock::now();
-        while (!done() && std::chrono::steady_clock::now() - start < std::chrono::seconds(seconds))
-            Settle(1);
-        return done();
-    }
-    void ClickAt(wxPoint screen)
-    {
-        sim.MouseMove(screen);
-        Settle();
-        sim.MouseClick();
-        Settle();
-    }
+struct StatDialogs : StagedRoomTest {
     void Click(wxWindow* window)
     {
         ASSERT_NE(window, nullptr);
@@ -135,8 +101,6 @@ struct StatDialogs : HelperAppTest {
         Settle(); // the game list takes its count from a queued call
         return dialog;
     }
-
-    wxUIActionSimulator sim;
 };
 
 TEST_F(StatDialogs, TheEmptyBoardListsTheProfessionalsFirstMovesAndOpensAGameAtThatMove)

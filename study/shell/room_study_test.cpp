@@ -13,42 +13,15 @@
 
 #include "study/data/library/game_library.h"
 #include "study/room/room_nav_commands.h"
-#include "study/shell/helper_test_support.h"
 #include "study/shell/logic/helper_commands.h"
 #include "study/shell/room_factory.h"
+#include "study/shell/staged_room_test_support.h"
 
 using namespace helper_test;
 
 namespace {
 
-struct StudyInRoom : HelperAppTest {
-    void SetUp() override
-    {
-        // The data root's game files and training blocks beside the program folder.
-        for (const char* folder : {"GoFile", "block"})
-            fs::copy(StagedBin() / ".." / folder, root / folder, fs::copy_options::recursive);
-        ASSERT_TRUE(Start());
-        Flush();
-        ASSERT_NE(Room(), nullptr);
-    }
-
-    CShellRoomWnd* Room() const { return dynamic_cast<CShellRoomWnd*>(Frame().GetActiveRoom()); }
-    CRoomCore& Core() const { return Room()->Core(); }
-
-    static void Settle(int rounds = 10)
-    {
-        for (int i = 0; i < rounds; ++i) {
-            wxYield();
-            wxMilliSleep(10);
-        }
-    }
-    void ClickAt(wxPoint screen)
-    {
-        sim.MouseMove(screen);
-        Settle();
-        sim.MouseClick();
-        Settle();
-    }
+struct StudyInRoom : StagedRoomTest {
     void ClickPoint(int point)
     {
         int x = 0;
@@ -68,10 +41,7 @@ struct StudyInRoom : HelperAppTest {
     template <typename Condition>
     static bool WaitFor(Condition done)
     {
-        const auto start = std::chrono::steady_clock::now();
-        while (!done() && std::chrono::steady_clock::now() - start < std::chrono::seconds(5))
-            Settle(1);
-        return done();
+        return StagedRoomTest::WaitFor(done, 5);
     }
     int MoveNumber() const
     {
@@ -117,8 +87,6 @@ struct StudyInRoom : HelperAppTest {
             ids.push_back(tree->GetItemNodeId(item));
         return ids;
     }
-
-    wxUIActionSimulator sim;
 };
 
 TEST_F(StudyInRoom, ReplayToMoveHundredThenTryTwoMovesAndEnd)
